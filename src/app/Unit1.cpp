@@ -217,7 +217,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::runGuarded(const std::function<void()>& handler) {
     try {
         handler();
+        USGrid->flushViewChanges();
     } catch (const std::exception& failure) {
+        USGrid->flushViewChanges();
         showFailureBox(services_, this, failure);
     }
 }

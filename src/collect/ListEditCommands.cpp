@@ -4,6 +4,7 @@
 #include "app/SystemText.h"
 #include "base/PathRules.h"
 #include "grid/FileList.h"
+#include "grid/RowDeletion.h"
 #include "grid/USGrid.h"
 
 #include <QAction>
@@ -37,9 +38,8 @@ void TForm1::N6Click() {
         const int lastEntryRow = grid.rowCount() - 2;
         const int rowsToDelete =
             std::max(0, std::min(selection.bottom, lastEntryRow) - selection.top + 1);
-        for (int i = 0; i < rowsToDelete; ++i) {
-            USGrid->DeleteRow(selection.left, selection.top);
-        }
+        // As many DeleteRow calls at the top row, in one pass over the rows.
+        deleteRowBlock(grid, selection.left, selection.top, rowsToDelete);
         const int lastRow = grid.rowCount() - 1;
         for (int column = 0; column < 3; ++column) {
             grid.setCell(column, lastRow, std::string());

@@ -21,6 +21,7 @@ public:
     }
 
     void listingFailed(const std::string& message) override {
+        form_.USGrid->flushViewChanges(); // the list behind the box shows what was found so far
         form_.services().showMessage(&form_, {QStringLiteral("Qorvel"),
                                               fromSystemBytes(message),
                                               MessageIcon::None,

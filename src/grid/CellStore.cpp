@@ -78,6 +78,17 @@ void CellStore::moveRow(int from, int to) {
     trimTail();
 }
 
+void CellStore::eraseRows(int first, int count, int end) {
+    const int limit = std::min(end, storedRows());
+    if (first < 0 || count <= 0 || first >= limit) {
+        return;
+    }
+    if (first + count < limit) {
+        std::rotate(rows_.begin() + first, rows_.begin() + first + count, rows_.begin() + limit);
+    }
+    clearRows(std::max(first, limit - count), limit);
+}
+
 void CellStore::moveColumn(int from, int to) {
     if (from < 0 || to < 0 || from == to) {
         return;

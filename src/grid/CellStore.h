@@ -20,6 +20,9 @@ public:
 
     // The row at from is taken out and put in at to; the rows between shift by one.
     void moveRow(int from, int to);
+    // Rows first .. first + count - 1 are taken out; the rows after them up to end - 1 move up
+    // by count and the last count rows before end are empty. Rows from end on stay.
+    void eraseRows(int first, int count, int end);
     // The same for columns, in every row.
     void moveColumn(int from, int to);
 

@@ -7,7 +7,7 @@
 namespace qorvel {
 
 GridTableModel::GridTableModel(StringGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid) {
+    : QAbstractTableModel(parent), grid_(grid), shownRows_(std::max(0, modelRow(grid.rowCount()))) {
     grid_.addObserver(this);
 }
 
@@ -27,7 +27,7 @@ std::string GridTableModel::encode(const QString& text) {
 }
 
 int GridTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : std::max(0, modelRow(grid_.rowCount()));
+    return parent.isValid() ? 0 : shownRows_;
 }
 
 int GridTableModel::columnCount(const QModelIndex& parent) const {
@@ -71,27 +71,85 @@ Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
     return flags;
 }
 
-void GridTableModel::rowCountAboutToChange(int oldCount, int newCount) {
-    const int oldRows = std::max(0, modelRow(oldCount));
-    const int newRows = std::max(0, modelRow(newCount));
-    if (newRows > oldRows) {
-        beginInsertRows(QModelIndex(), oldRows, newRows - 1);
-    } else if (newRows < oldRows) {
-        beginRemoveRows(QModelIndex(), newRows, oldRows - 1);
+void GridTableModel::flush() {
+    flushScheduled_ = false;
+    const int rows = std::max(0, modelRow(grid_.rowCount()));
+    if (rows > shownRows_) {
+        beginInsertRows(QModelIndex(), shownRows_, rows - 1);
+        shownRows_ = rows;
+        endInsertRows();
+    }
+    if (hasChanges_) {
+        hasChanges_ = false;
+        announce(changed_);
     }
 }
 
-void GridTableModel::rowCountChanged(int oldCount, int newCount) {
-    const int oldRows = std::max(0, modelRow(oldCount));
+void GridTableModel::scheduleFlush() {
+    if (flushScheduled_) {
+        return;
+    }
+    flushScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (flushScheduled_) {
+                flush();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void GridTableModel::noteChanged(const GridRect& cells) {
+    if (!hasChanges_) {
+        changed_ = cells;
+        hasChanges_ = true;
+    } else {
+        changed_ = {std::min(changed_.left, cells.left), std::min(changed_.top, cells.top),
+                    std::max(changed_.right, cells.right), std::max(changed_.bottom, cells.bottom)};
+    }
+    scheduleFlush();
+}
+
+void GridTableModel::rowCountAboutToChange(int, int newCount) {
     const int newRows = std::max(0, modelRow(newCount));
-    if (newRows > oldRows) {
-        endInsertRows();
-    } else if (newRows < oldRows) {
+    if (newRows >= shownRows_) {
+        // Rows added, or rows taken away that the views were never told of.
+        scheduleFlush();
+        return;
+    }
+    beginRemoveRows(QModelIndex(), newRows, shownRows_ - 1);
+    removingRows_ = true;
+}
+
+void GridTableModel::rowCountChanged(int, int newCount) {
+    if (removingRows_) {
+        removingRows_ = false;
+        shownRows_ = std::max(0, modelRow(newCount));
         endRemoveRows();
     }
 }
 
+void GridTableModel::rowsAboutToBeRemoved(int first, int count) {
+    flush();
+    if (first < StringGrid::fixedRows()) {
+        beginResetModel(); // the headings move too
+        return;
+    }
+    beginRemoveRows(QModelIndex(), modelRow(first), modelRow(first + count - 1));
+}
+
+void GridTableModel::rowsRemoved(int first, int) {
+    shownRows_ = std::max(0, modelRow(grid_.rowCount()));
+    if (first < StringGrid::fixedRows()) {
+        endResetModel();
+        return;
+    }
+    endRemoveRows();
+}
+
 void GridTableModel::colCountAboutToChange(int oldCount, int newCount) {
+    flush();
     if (newCount > oldCount) {
         beginInsertColumns(QModelIndex(), oldCount, newCount - 1);
     } else {
@@ -117,27 +175,27 @@ void GridTableModel::announce(const GridRect& cells) {
         emit headerDataChanged(Qt::Horizontal, left, right);
     }
     const int top = std::max(modelRow(cells.top), 0);
-    const int bottom = std::min(modelRow(cells.bottom), rowCount() - 1);
+    const int bottom = std::min(modelRow(cells.bottom), shownRows_ - 1);
     if (top <= bottom) {
         emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole, Qt::EditRole});
     }
 }
 
 void GridTableModel::cellsChanged(const GridRect& cells) {
-    announce(cells);
+    noteChanged(cells);
 }
 
 void GridTableModel::rowsMoved(int from, int to) {
-    announce({0, std::min(from, to), grid_.colCount() - 1, std::max(from, to)});
+    noteChanged({0, std::min(from, to), grid_.colCount() - 1, std::max(from, to)});
 }
 
 void GridTableModel::columnsMoved(int from, int to) {
-    announce({std::min(from, to), 0, std::max(from, to), grid_.rowCount() - 1});
+    noteChanged({std::min(from, to), 0, std::max(from, to), grid_.rowCount() - 1});
 }
 
 void GridTableModel::optionsChanged() {
     // Editability is a flag of every cell.
-    announce({0, 0, grid_.colCount() - 1, grid_.rowCount() - 1});
+    noteChanged({0, 0, grid_.colCount() - 1, grid_.rowCount() - 1});
 }
 
 } // namespace qorvel

@@ -10,6 +10,11 @@ namespace qorvel {
 // r is grid row r + 1. Cells are bytes of the host's code page, decoded for display; an edit is
 // encoded back and written only when its text differs from what is shown, so bytes that do not
 // decode survive being looked at.
+//
+// Rows added at the end and cells written are told to the views once, when control returns to
+// the event loop or at flush(): a command that appends a hundred thousand entries makes one row
+// insertion and one data change, not one each (an assistive technology hears each of them).
+// Everything else (rows removed, columns, the options) flushes first and is told at once.
 class GridTableModel : public QAbstractTableModel, private GridChangeObserver {
     Q_OBJECT
 
@@ -23,6 +28,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Tells the views of the rows added and the cells changed since the last flush.
+    void flush();
 
     static QString decode(const std::string& bytes);
     static std::string encode(const QString& text);
@@ -38,14 +46,24 @@ private:
     void colCountChanged(int oldCount, int newCount) override;
     void cellsChanged(const GridRect& cells) override;
     void rowsMoved(int from, int to) override;
+    void rowsAboutToBeRemoved(int first, int count) override;
+    void rowsRemoved(int first, int count) override;
     void columnsMoved(int from, int to) override;
     void optionsChanged() override;
 
-    // Tells the views that the cells of grid rows top..bottom, columns left..right changed;
-    // parts outside the grid are left out (the header row included).
+    // Notes that the cells of grid rows top..bottom, columns left..right changed.
+    void noteChanged(const GridRect& cells);
+    // Tells the views that those cells changed; parts they do not show are left out.
     void announce(const GridRect& cells);
+    void scheduleFlush();
 
     StringGrid& grid_;
+    // The model rows the views have been told of.
+    int shownRows_ = 0;
+    bool hasChanges_ = false;
+    GridRect changed_;
+    bool flushScheduled_ = false;
+    bool removingRows_ = false;
 };
 
 } // namespace qorvel

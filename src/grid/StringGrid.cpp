@@ -243,6 +243,34 @@ void StringGrid::deleteRow(int row) {
     setRowCount(rowCount_ - 1);
 }
 
+void StringGrid::removeRows(int first, int count) {
+    if (first < 0 || count < 0 || first + count > rowCount_ || count >= rowCount_) {
+        throwGridIndex();
+    }
+    if (count == 0) {
+        return;
+    }
+    const int old = rowCount_;
+    notify([&](GridChangeObserver& o) { o.rowsAboutToBeRemoved(first, count); });
+    cells_.eraseRows(first, count, old);
+    rowCount_ = old - count;
+    // Rows below the block move up; a row inside it is gone, like a row that dropped off.
+    const auto follow = [&](int row) {
+        return row >= first + count ? row - count : (row >= first ? rowCount_ : row);
+    };
+    const int row = follow(row_);
+    const int anchorRow = follow(anchorRow_);
+    const bool moved = row != row_ || anchorRow != anchorRow_;
+    row_ = row;
+    anchorRow_ = anchorRow;
+    notify([&](GridChangeObserver& o) { o.rowsRemoved(first, count); });
+    if (row_ >= rowCount_ || anchorRow_ >= rowCount_) {
+        pullCurrentInside();
+    } else if (moved) {
+        notify([](GridChangeObserver& o) { o.currentChanged(); });
+    }
+}
+
 void StringGrid::deleteColumn(int col) {
     moveColumn(col, colCount_ - 1);
     setColCount(colCount_ - 1);

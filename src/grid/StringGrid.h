@@ -40,6 +40,10 @@ public:
     // Before and after a row or column move; the cells in between have changed too.
     virtual void rowsAboutToMove(int /*from*/, int /*to*/) {}
     virtual void rowsMoved(int /*from*/, int /*to*/) {}
+    // Before and after rows first .. first + count - 1 are taken out of the grid and the rows
+    // below move up; the row count drops by count (no rowCount call comes with it).
+    virtual void rowsAboutToBeRemoved(int /*first*/, int /*count*/) {}
+    virtual void rowsRemoved(int /*first*/, int /*count*/) {}
     virtual void columnsAboutToMove(int /*from*/, int /*to*/) {}
     virtual void columnsMoved(int /*from*/, int /*to*/) {}
     // The current cell, the anchor (and so the selection) or the option set changed.
@@ -112,6 +116,11 @@ public:
     void deleteRow(int row);
     // moveColumn(col, colCount - 1), then the column count drops by one.
     void deleteColumn(int col);
+    // Rows first .. first + count - 1 taken out at once (first + count <= the row count): the
+    // rows below move up, the row count drops by count, the cells that fall off are emptied. The
+    // current cell and the anchor follow their rows; one that stood in the removed rows is pulled
+    // to the new last row as a shrinking row count pulls it (select-cell for the current cell).
+    void removeRows(int first, int count);
 
     // Owned by the caller; may be null.
     void setEventSink(GridEventSink* sink) { sink_ = sink; }

@@ -1,6 +1,7 @@
 #include "grid/USGrid.h"
 
 #include "grid/GridTableModel.h"
+#include "grid/RowDeletion.h"
 
 #include <QContextMenuEvent>
 #include <QFont>
@@ -45,6 +46,7 @@ public:
             view_.syncView();
         }
     }
+    void rowsRemoved(int, int) override { view_.syncView(); }
     void colCountChanged(int, int) override { view_.syncView(); }
     void rowsMoved(int, int) override { view_.syncView(); }
     void columnsAboutToMove(int, int) override { view_.rememberColumnWidths(); }
@@ -200,14 +202,17 @@ void USGrid::setContextMenu(QMenu* menu) {
     contextMenu_ = menu;
 }
 
+void USGrid::flushViewChanges() {
+    model_->flush();
+}
+
 QRect USGrid::cellRect(int column, int row) const {
+    model_->flush();
     return visualRect(model_->index(GridTableModel::modelRow(row), column));
 }
 
 void USGrid::DeleteRow(int column, int row) {
-    grid_.deleteRow(row);
-    grid_.setRow(row);
-    grid_.setCol(column);
+    deleteRowAndFocus(grid_, column, row);
 }
 
 void USGrid::DeleteColumn(int column, int row) {
@@ -260,6 +265,7 @@ bool USGrid::isSecondPressOfDoubleClick(const QMouseEvent* event) {
 
 void USGrid::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    model_->flush(); // the press may land on a row the view has not shown yet
     if (event->button() != Qt::LeftButton) {
         return; // the right button opens the context menu and leaves the current cell alone
     }
@@ -497,6 +503,7 @@ void USGrid::syncView() {
         return;
     }
     syncing_ = true;
+    model_->flush(); // the current cell may stand in a row the view has not been told of yet
     QItemSelectionModel* selection = selectionModel();
     const QModelIndex current = model_->index(GridTableModel::modelRow(grid_.row()), grid_.col());
     if (!current.isValid()) {

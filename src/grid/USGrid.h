@@ -51,6 +51,10 @@ public:
     void setContextMenu(QMenu* menu);
     QMenu* contextMenu() const;
 
+    // Tells the view at once of the rows and cells changed since control last returned to the
+    // event loop (it hears them together then).
+    void flushViewChanges();
+
     // The rectangle of a data cell in viewport coordinates (empty for the headings row).
     QRect cellRect(int column, int row) const;
 

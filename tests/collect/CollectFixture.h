@@ -48,8 +48,7 @@ inline std::vector<std::string> CollectFixture::paths() const {
 }
 
 inline QPoint CollectFixture::cellCenter(int column, int row) const {
-    const QModelIndex index = form->USGrid->model()->index(row - 1, column);
-    return form->USGrid->visualRect(index).center();
+    return form->USGrid->cellRect(column, row).center();
 }
 
 inline void CollectFixture::clickRow(int row, Qt::KeyboardModifiers modifiers) {

@@ -3,6 +3,7 @@
 #include "base/Messages.h"
 #include "base/PlatformError.h"
 #include "grid/FileList.h"
+#include "grid/RowDeletion.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -409,6 +410,46 @@ TEST_F(USGridTest, EnterWhileEditingCanMoveTheCurrentCell) {
     EXPECT_EQ(grid().cell(0, 1), "r1");
     QTest::keyClick(view.cellEditor(), Qt::Key_Down);
     EXPECT_EQ(take(), (Events{"select(1,3)", "click"}));
+}
+
+TEST_F(USGridTest, TheViewHearsTheRowsAndCellsOfACommandOnceWhenControlReturns) {
+    int insertions = 0;
+    int dataChanges = 0;
+    QObject::connect(view.model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+    QObject::connect(view.model(), &QAbstractItemModel::dataChanged, [&] { ++dataChanges; });
+    std::int32_t fileCount = 0;
+    for (int i = 0; i < 500; ++i) {
+        AppendEntry(grid(), fileCount, "/p/" + std::to_string(i), std::to_string(i));
+    }
+    EXPECT_EQ(insertions, 0);
+    EXPECT_EQ(view.model()->rowCount(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(insertions, 1);
+    EXPECT_EQ(dataChanges, 1);
+    EXPECT_EQ(view.model()->rowCount(), 501);
+    EXPECT_EQ(view.model()->index(499, 0).data().toString(), "/p/499");
+}
+
+TEST_F(USGridTest, TheViewShowsNewRowsAtOnceWhenTheCurrentCellMovesIntoThem) {
+    std::int32_t fileCount = 0;
+    for (int i = 0; i < 20; ++i) {
+        AppendEntry(grid(), fileCount, "/p/" + std::to_string(i), std::to_string(i));
+    }
+    grid().setRow(20);
+    EXPECT_EQ(view.model()->rowCount(), 21);
+    EXPECT_EQ(view.currentIndex(), view.model()->index(19, 0));
+}
+
+TEST_F(USGridTest, ABlockDeletionRemovesTheRowsFromTheViewInOneStep) {
+    fill(12);
+    int removals = 0;
+    QObject::connect(view.model(), &QAbstractItemModel::rowsRemoved, [&] { ++removals; });
+    deleteRowBlock(grid(), 0, 3, 6);
+    QApplication::processEvents();
+    EXPECT_EQ(view.model()->rowCount(), 5);
+    EXPECT_LE(removals, 2);
+    EXPECT_EQ(view.model()->index(2, 0).data().toString(), "r9");
+    EXPECT_EQ(selectedRows(), (std::vector<int>{3}));
 }
 
 class USGridAppend : public USGridTest, public ::testing::WithParamInterface<bool> {};
