@@ -1,6 +1,7 @@
 // The folder walk against a plain recursive readdir of the same tree. Each scan case appends into
 // a sink made by its factory; the reference only counts the names that match.
 
+#include "RatioReporter.h"
 #include "collect/FolderScan.h"
 #include "grid/FileList.h"
 #include "grid/USGrid.h"
@@ -30,6 +31,12 @@
 namespace {
 
 using qorvel::ScanSink;
+
+// A scan's sink; finish() is the end of the command (the view hears the appended rows then).
+class TimedSink : public ScanSink {
+public:
+    virtual void finish() {}
+};
 
 constexpr int groupCount = 10;
 constexpr int foldersPerGroup = 99; // with the groups themselves: 1,000 folders
@@ -100,7 +107,7 @@ long countMatching(const std::string& folder) {
     return count;
 }
 
-class VectorSink : public ScanSink {
+class VectorSink : public TimedSink {
 public:
     void appendFile(const std::string& path, const std::string& name) override {
         entries_.emplace_back(path, name);
@@ -112,7 +119,7 @@ private:
     std::vector<std::string> failures_;
 };
 
-using SinkFactory = std::function<std::unique_ptr<ScanSink>()>;
+using SinkFactory = std::function<std::unique_ptr<TimedSink>()>;
 
 // A scan case: ScanFolder over the real file system into a fresh sink per iteration. Making and
 // destroying the sink are not timed.
@@ -122,10 +129,11 @@ void registerScanCase(const std::string& name, const std::string& root, SinkFact
                                      qorvel::FileSystemListing listing;
                                      for (auto _ : state) {
                                          state.PauseTiming();
-                                         std::unique_ptr<ScanSink> sink = makeSink();
+                                         std::unique_ptr<TimedSink> sink = makeSink();
                                          state.ResumeTiming();
                                          qorvel::ScanFolder(qorvel::Conventions::posix(), listing,
                                                             root, "*.*", extensions, *sink);
+                                         sink->finish();
                                          state.PauseTiming();
                                          sink.reset();
                                          state.ResumeTiming();
@@ -146,61 +154,35 @@ void registerReference(const std::string& root) {
         ->UseRealTime();
 }
 
-// Keeps each benchmark's mean real time per iteration, over its repetitions, for the ratios; a
-// mean the library reports itself (repetitions with aggregates only) takes precedence.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Iteration) {
-                Mean& mean = means_[run.run_name.function_name];
-                mean.total += run.GetAdjustedRealTime();
-                ++mean.count;
-            } else if (run.aggregate_name == "mean") {
-                reportedMeans_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> milliseconds() const {
-        std::map<std::string, double> result = reportedMeans_;
-        for (const auto& [name, mean] : means_) {
-            result.try_emplace(name, mean.total / mean.count);
-        }
-        return result;
-    }
-
-private:
-    struct Mean {
-        double total = 0;
-        int count = 0;
-    };
-    std::map<std::string, Mean> means_;
-    std::map<std::string, double> reportedMeans_;
+// What the file-list case's view heard in its last scan.
+struct ViewNotices {
+    int rowInsertions = 0;
+    int entries = 0;
 };
+ViewNotices lastScanNotices;
 
-// Appends as the folder command does: into the file list, with its grid view shown.
-class FileListSink : public ScanSink {
+// Appends as the folder command does: into the file list, with its grid view shown; the view
+// hears the appended rows when the command ends.
+class FileListSink : public TimedSink {
 public:
     FileListSink() {
         grid_.resize(800, 600);
         grid_.show();
+        QObject::connect(grid_.model(), &QAbstractItemModel::rowsInserted,
+                         [this] { ++rowInsertions_; });
     }
+    ~FileListSink() override { lastScanNotices = {rowInsertions_, fileCount_}; }
     void appendFile(const std::string& path, const std::string& name) override {
         qorvel::AppendEntry(grid_.grid(), fileCount_, path, name);
         grid_.grid().setCell(2, fileCount_, std::string());
     }
     void listingFailed(const std::string&) override {}
+    void finish() override { grid_.flushViewChanges(); }
 
 private:
     qorvel::USGrid grid_;
     std::int32_t fileCount_ = 0;
+    int rowInsertions_ = 0;
 };
 
 } // namespace
@@ -220,21 +202,14 @@ int main(int argc, char** argv) {
         registerScanCase(name, root, makeSink);
     }
 
-    RecordingReporter reporter;
+    qorvel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const std::map<std::string, double> times = reporter.milliseconds();
-    const auto reference = times.find(referenceName);
-    if (reference != times.end()) {
-        std::printf("%-24s %10.2f ms\n", referenceName.c_str(), reference->second);
-        for (const auto& [name, milliseconds] : times) {
-            if (name != referenceName) {
-                std::printf("%-24s %10.2f ms  ratio to %s: %.2f\n", name.c_str(), milliseconds,
-                            referenceName.c_str(), milliseconds / reference->second);
-            }
-        }
-    }
+    reporter.printRatios(
+        {{"ScanFolder/vector", referenceName}, {"ScanFolder/fileList", referenceName}});
+    std::printf("ScanFolder/fileList: the view was told of %d row insertion(s) for %d entries\n",
+                lastScanNotices.rowInsertions, lastScanNotices.entries);
     std::filesystem::remove_all(root);
     return 0;
 }
