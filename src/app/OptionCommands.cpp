@@ -53,9 +53,7 @@ void TForm1::defaut1Click(QAction* item) {
 void TForm1::ApplySizePreset(std::int32_t tag) {
     const SizePresetWidths widths = sizePresetWidths(tag, frameGeometry().width());
     if (widths.browserWidth) {
-        const int total = Splitter2->width() - splitterHandle;
-        const int browser = std::max(0, *widths.browserWidth);
-        Splitter2->setSizes({browser, std::max(0, total - browser)});
+        setListBrowserWidth(std::max(0, *widths.browserWidth));
     }
     if (widths.pathColumnWidth) {
         USGrid->setColumnWidth(0, *widths.pathColumnWidth);
@@ -63,6 +61,21 @@ void TForm1::ApplySizePreset(std::int32_t tag) {
     if (widths.titleColumnWidth) {
         USGrid->setColumnWidth(2, *widths.titleColumnWidth);
     }
+}
+
+void TForm1::setListBrowserWidth(int width) {
+    const int pageWidth = TabSheet1->width();
+    const bool gridFits = width + splitterHandle + USGrid->minimumSizeHint().width() <= pageWidth;
+    if (gridFits) {
+        Splitter2->setMaximumWidth(QWIDGETSIZE_MAX);
+        USGrid->show();
+        Splitter2->setSizes({width, pageWidth - splitterHandle - width});
+        return;
+    }
+    // The view takes the width it is given; the grid, and the handle with it, go out of sight
+    // until a preset that leaves room for them.
+    USGrid->hide();
+    Splitter2->setMaximumWidth(width);
 }
 
 } // namespace qorvel

@@ -129,7 +129,13 @@ QWidget* TForm1::createListTab() {
     Splitter2->setStretchFactor(0, 0);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({listBrowserWidth, designWidth - listBrowserWidth});
-    layout->addWidget(Splitter2, 1);
+    // The stretch after the splitter takes what a narrowed splitter leaves ("Preview size").
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(Splitter2, 1);
+    row->addStretch(0);
+    layout->addLayout(row, 1);
 
     StatusBar1 = new QStatusBar(page);
     StatusBar1->setSizeGripEnabled(false);

@@ -163,6 +163,8 @@ private:
     void createContextMenu();
     void connectGridEvents();
     void showFileCount();
+    // The list tab's browser view at the given width, the grid filling the rest.
+    void setListBrowserWidth(int width);
     // Each path appended as an entry with its file name, in the given order.
     void appendPaths(const std::vector<std::string>& paths);
     // Runs a handler; a failure is shown in the failure box and the program goes on.

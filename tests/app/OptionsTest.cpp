@@ -3,8 +3,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMenu>
 #include <QSplitter>
+#include <QTest>
 #include <filesystem>
 
 namespace qorvel::testing {
@@ -72,10 +74,14 @@ class SizePresetTest : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        form->resize(1000, 500);
+        form->resize(1004, 500);
         form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
-    int browserWidth() const { return form->Splitter2->sizes().at(0); }
+    int browserWidth() const {
+        QApplication::processEvents(); // the layout follows
+        return form->CppWebBrowser1->widget()->width();
+    }
 };
 
 TEST_F(SizePresetTest, NextSizeRunsThroughTheThreePresets) {
@@ -102,11 +108,13 @@ TEST_F(SizePresetTest, PreviewSizeKeepsTheTitleColumn) {
     form->defaut1Click(form->Preview1);
     EXPECT_EQ(form->USGrid->columnWidth(0), 0);
     EXPECT_EQ(form->USGrid->columnWidth(2), 600);
-    // The window's outer width less 10 leaves the grid only what it needs at the least.
-    EXPECT_GT(browserWidth(), 800);
+    EXPECT_EQ(browserWidth(), form->frameGeometry().width() - 10);
+    EXPECT_FALSE(form->USGrid->isVisible());
 
     form->defaut1Click(form->defaut1);
     EXPECT_EQ(browserWidth(), 560);
+    EXPECT_TRUE(form->USGrid->isVisible());
+    EXPECT_GT(form->USGrid->width(), 300);
     EXPECT_EQ(form->USGrid->columnWidth(0), 0);
     EXPECT_EQ(form->USGrid->columnWidth(2), 200);
 }
