@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -114,6 +115,10 @@ protected:
                 view_->editorKeyPress(editor, static_cast<QKeyEvent*>(event))) {
                 return true;
             }
+            if (event->type() == QEvent::InputMethod &&
+                view_->editorInputMethod(editor, static_cast<QInputMethodEvent*>(event))) {
+                return true;
+            }
             if (event->type() == QEvent::MouseButtonDblClick &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                 emit view_->dblClick();
@@ -142,6 +147,7 @@ USGrid::USGrid(QWidget* parent)
     setFont(cellFont);
 
     setEditTriggers(QAbstractItemView::NoEditTriggers); // the editor is opened by the grid
+    setAttribute(Qt::WA_InputMethodEnabled);
     setTabKeyNavigation(false);
     setDragEnabled(false);
     setWordWrap(false);
@@ -167,6 +173,11 @@ USGrid::USGrid(QWidget* parent)
     headings->setMinimumSectionSize(0);
     headings->setDefaultSectionSize(kColumnWidth);
     headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The headings row is a row of the grid: a double click on it is the grid's double click,
+    // and it never fits a column to its contents.
+    disconnect(headings, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    connect(headings, &QHeaderView::sectionDoubleClicked, this, [this] { emit dblClick(); });
+    connect(headings, &QHeaderView::sectionHandleDoubleClicked, this, [this] { emit dblClick(); });
 
     applyOptions();
     syncView();
@@ -343,10 +354,40 @@ void USGrid::emitCharacters(const QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete) {
         return; // types no character on the platform
     }
-    const QString text = event->text();
+    emitCharacters(event->text());
+}
+
+void USGrid::emitCharacters(const QString& text) {
     for (const QChar key : text) {
         emit keyPress(key);
     }
+}
+
+void USGrid::inputMethodEvent(QInputMethodEvent* event) {
+    // Without a cell editor there is nothing to type into: the committed text only raises
+    // key presses (the view's own search would move its current index behind the grid's back).
+    emitCharacters(event->commitString());
+    event->accept();
+}
+
+bool USGrid::editorInputMethod(QLineEdit* editor, QInputMethodEvent* event) {
+    const QPointer<QLineEdit> guard(editor);
+    emitCharacters(event->commitString());
+    // A handler that moved the current cell closed this editor: its text goes nowhere.
+    return guard == nullptr || cellEditor() != editor;
+}
+
+bool USGrid::focusNextPrevChild(bool next) {
+    // The grid's own children (the cell editor, the headings) are passed over.
+    for (QWidget* widget = next ? nextInFocusChain() : previousInFocusChain(); widget != this;
+         widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain()) {
+        if (!isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) &&
+            widget->isVisible() && widget->isEnabled()) {
+            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void USGrid::keyPressEvent(QKeyEvent* event) {
@@ -418,6 +459,12 @@ bool USGrid::navigate(const QKeyEvent* event) {
 }
 
 bool USGrid::editorKeyPress(QLineEdit* editor, QKeyEvent* event) {
+    const bool plainTab = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plainTab && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                           !(event->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
     const QPointer<QLineEdit> guard(editor);
     emitCharacters(event);
     if (guard == nullptr || cellEditor() != editor) {
@@ -440,7 +487,7 @@ bool USGrid::editorKeyPress(QLineEdit* editor, QKeyEvent* event) {
     case Qt::Key_Home:
     case Qt::Key_End:
         return ctrl && navigate(event);
-    case Qt::Key_Tab:
+    case Qt::Key_Tab: // with Ctrl or Alt
     case Qt::Key_Backtab:
     case Qt::Key_Enter:
     case Qt::Key_Return:

@@ -26,7 +26,8 @@ class GridTableModel;
 //  - click(): after the select-cell of the same action (on release of a mouse selection; right
 //    after the press with the editing set; after keyboard moves and program steps);
 //  - dblClick(): on the second press of a double click;
-//  - keyPress(key): each typed character, before the grid or its cell editor handles it.
+//  - keyPress(key): each typed character, before the grid or its cell editor handles it, also
+//    each character an input method commits.
 class USGrid : public QTableView {
     Q_OBJECT
 
@@ -79,6 +80,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    // Tab and Shift+Tab leave the grid for the next or previous widget, cell editor or not.
+    bool focusNextPrevChild(bool next) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -91,8 +95,11 @@ private:
     class CellDelegate;
     friend class CellDelegate;
 
-    // Emits keyPress for each character the key types; false when the grid went away meanwhile.
+    // Emits keyPress for each character the key types.
     void emitCharacters(const QKeyEvent* event);
+    void emitCharacters(const QString& text);
+    // Text that an input method commits into the cell editor; true when it is spent.
+    bool editorInputMethod(QLineEdit* editor, QInputMethodEvent* event);
     // Arrow, page and Home/End moves; true when the key is a move key.
     bool navigate(const QKeyEvent* event);
     // A key typed into the cell editor; true when it is spent.

@@ -1,6 +1,7 @@
 #include "collect/CollectFixture.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 
 namespace qorvel::testing {
@@ -24,6 +25,16 @@ TEST_F(PreviewTest, ADoubleClickShowsTheRowsFile) {
     QTest::mouseDClick(form->USGrid->viewport(), Qt::LeftButton, Qt::NoModifier, cellCenter(1, 3));
     EXPECT_EQ(form->CurrentRow, 3);
     EXPECT_EQ(listView().urls.back(), "file:///pages/e3.htm");
+}
+
+TEST_F(PreviewTest, ADoubleClickOnTheHeadingsShowsTheCurrentRowsFile) {
+    appendEntries(3);
+    clickRow(2);
+    QHeaderView* headings = form->USGrid->horizontalHeader();
+    QTest::mouseDClick(headings->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(headings->sectionViewportPosition(2) + 20, headings->height() / 2));
+    EXPECT_EQ(form->CurrentRow, 2);
+    EXPECT_EQ(listView().urls.back(), "file:///pages/e2.htm");
 }
 
 TEST_F(PreviewTest, ADoubleClickOnTheEmptyFinalRowNavigatesToTheEmptyPath) {

@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -202,6 +204,74 @@ TEST_F(USGridTest, TheSecondPressOfARealDoubleClickRaisesNothingElse) {
         QApplication::sendEvent(cells(), &event);
     }
     EXPECT_EQ(take(), (Events{"select(1,2)", "click", "dblclick"}));
+}
+
+TEST_F(USGridTest, ADoubleClickOnTheHeadingsRowIsTheGridsDoubleClick) {
+    fill(4);
+    QHeaderView* headings = view.horizontalHeader();
+    const int middleOfColumn1 = headings->sectionViewportPosition(1) + 57;
+    const int borderOfColumn1 = headings->sectionViewportPosition(2) - 1;
+    QTest::mouseDClick(headings->viewport(), Qt::LeftButton, {},
+                       QPoint(middleOfColumn1, headings->height() / 2));
+    QTest::mouseDClick(headings->viewport(), Qt::LeftButton, {},
+                       QPoint(borderOfColumn1, headings->height() / 2));
+    EXPECT_EQ(take(), (Events{"dblclick", "dblclick"}));
+    EXPECT_EQ(view.columnWidth(1), 114); // the border's double click fits nothing
+    EXPECT_EQ(grid().row(), 1);
+}
+
+// Text committed by an input method, as a Japanese user types.
+void commitText(QWidget* widget, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(USGridTest, EachCharacterAnInputMethodCommitsIsAKeyPress) {
+    fill(4);
+    const Events twoKanji{"key(" + std::to_string(QChar(u'漢').unicode()) + ")",
+                          "key(" + std::to_string(QChar(u'字').unicode()) + ")"};
+    commitText(&view, QStringLiteral("漢字"));
+    EXPECT_EQ(take(), twoKanji);
+    EXPECT_EQ(grid().row(), 1);
+
+    view.setEditingOptions(true);
+    QTest::mouseClick(cells(), Qt::LeftButton, {}, at(1, 2));
+    take();
+    view.cellEditor()->setCursorPosition(2);
+    commitText(view.cellEditor(), QStringLiteral("漢字"));
+    EXPECT_EQ(take(), twoKanji);
+    EXPECT_EQ(grid().cell(1, 2), "n2漢字");
+}
+
+TEST_F(USGridTest, TabAndShiftTabLeaveTheGridWithoutAKeyPress) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* grid = new USGrid(&window);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    int keyPresses = 0;
+    QObject::connect(grid, &USGrid::keyPress, [&] { ++keyPresses; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (const bool editing : {false, true}) {
+        grid->setEditingOptions(editing);
+        grid->setFocus();
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused == grid->cellEditor(), editing);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after);
+
+        grid->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), before);
+    }
+    EXPECT_EQ(keyPresses, 0);
 }
 
 // A key as the window system delivers it: the key code with the text it types.
