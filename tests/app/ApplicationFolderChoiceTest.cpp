@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 
 namespace qorvel {
 namespace {
@@ -117,6 +121,52 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"FolderThatCannotBeMade", false, true, XdgDataHome::Absolute, nullptr, true,
                    Chosen::XdgFolder, Seed::Nothing}),
     [](const auto& info) { return std::string(info.param.name); });
+
+void setOrUnset(const char* name, const char* value) {
+    if (value != nullptr) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+// Sets an environment variable (nullptr: unsets it) for one test and restores it afterwards.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        setOrUnset(name, value);
+    }
+    ~ScopedEnvironment() { setOrUnset(name_, old_ ? old_->c_str() : nullptr); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(ApplicationFolderChoice, HostFactsComeFromTheEnvironment) {
+    testing::TemporaryFolder folder;
+    {
+        ScopedEnvironment xdg("XDG_DATA_HOME", "/data");
+        ScopedEnvironment home("HOME", "/home/user");
+        const ApplicationFolderFacts facts = hostApplicationFolderFacts(folder.file("qorvel"));
+        EXPECT_EQ(facts.executableFolder, folder.path());
+        EXPECT_TRUE(facts.executableFolderWritable);
+        EXPECT_EQ(facts.xdgDataHome, "/data");
+        EXPECT_EQ(facts.home, "/home/user");
+    }
+    ScopedEnvironment xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnvironment home("HOME", nullptr);
+    const ApplicationFolderFacts facts = hostApplicationFolderFacts(folder.file("missing/qorvel"));
+    EXPECT_FALSE(facts.executableFolderWritable);
+    EXPECT_EQ(facts.xdgDataHome, "");
+    // The password entry's home folder.
+    EXPECT_EQ(facts.home, getpwuid(geteuid())->pw_dir);
+}
 
 TEST(ApplicationFolderChoice, InstalledDataFolderLiesBesideBin) {
     EXPECT_EQ(installedDataFolder("/usr/bin"), "/usr/share/qorvel");
