@@ -6,6 +6,7 @@ QORVEL_PACKAGES=(
     qt6-base-dev qt6-webengine-dev qt6-qpa-plugins libgl-dev
     libjpeg-dev libicu-dev libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic xvfb xauth
+    dpkg-dev file desktop-file-utils appstream
 )
 
 install_missing_packages() {

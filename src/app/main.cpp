@@ -1,7 +1,8 @@
+#include "app/ApplicationFolderChoice.h"
 #include "app/EntryPoint.h"
 #include "app/QtWindowServices.h"
+#include "app/TerminationSignals.h"
 #include "app/Unit1.h"
-#include "base/PathRules.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,10 +10,12 @@
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    qorvel::quitOnTerminationSignals();
     qorvel::QtWindowServices services;
     const std::string executable =
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    const std::string folder = qorvel::applicationFolder(qorvel::Conventions::host(), executable);
+    const std::string folder =
+        qorvel::chooseApplicationFolder(qorvel::hostApplicationFolderFacts(executable));
     return qorvel::runQorvel(services, folder, [&application](qorvel::TForm1& form) {
         form.showMaximized();
         application.exec();
