@@ -3,6 +3,8 @@
 #include "app/WindowServices.h"
 
 #include <functional>
+
+class QWidget;
 #include <string>
 
 namespace qorvel {
@@ -17,5 +19,12 @@ int runQorvel(WindowServices& services, const std::string& applicationFolder,
 
 // The Windows font names of the design mapped to the IPA fonts.
 void installJapaneseFontSubstitutes();
+
+// What the whole application shows before its window: the title "Qorvel", the window icon (the
+// task bar's and every box's too), Qt's own dialogs in Japanese, and the Japanese fonts.
+void prepareApplication();
+
+// How the entry point shows the main window: maximised.
+void showMainWindow(QWidget& window);
 
 } // namespace qorvel

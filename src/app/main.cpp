@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     const std::string folder =
         qorvel::chooseApplicationFolder(qorvel::hostApplicationFolderFacts(executable));
     return qorvel::runQorvel(services, folder, [&application](qorvel::TForm1& form) {
-        form.showMaximized();
+        qorvel::showMainWindow(form);
         application.exec();
     });
 }

@@ -5,6 +5,7 @@
 #include "support/TemporaryFolder.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <gtest/gtest.h>
 
 namespace qorvel::testing {
@@ -48,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
     Startup, StartupFailureTest,
     ::testing::Values(StartupCase{"NoPatternFile", false, "0\r\n0\r\n0\r\n0\r\n", "pattern.txt",
                                   "ファイル ", " は開けません."},
+                      // The pattern file is read before the settings file.
+                      StartupCase{"NoPatternFileAndUnreadableSettings", false, "yes\r\n",
+                                  "pattern.txt", "ファイル ", " は開けません."},
                       StartupCase{"NoSettingsFile", true, nullptr, "qorvel.i2", "ファイル ",
                                   " は開けません."},
                       StartupCase{"ThreeLines", true, "0\r\n0\r\n0\r\n", "",
@@ -70,6 +74,29 @@ TEST(StartupTest, RunsTheLoopWithTheReadyWindow) {
     });
     EXPECT_TRUE(loopRan);
     EXPECT_TRUE(services.messages.empty());
+}
+
+TEST(StartupTest, TheMainWindowIsShownMaximised) {
+    TemporaryFolder folder;
+    folder.write("pattern.txt", twoPatterns());
+    folder.write("qorvel.i2", allOptionsOnSettings());
+    FakeServices services;
+    bool shown = false;
+    runQorvel(services, folder.path(), [&](TForm1& form) {
+        showMainWindow(form);
+        shown = form.isVisible() && form.windowState().testFlag(Qt::WindowMaximized);
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST(StartupTest, TheApplicationHasItsIconAndQtsDialogsSpeakJapanese) {
+    prepareApplication();
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 48}) {
+        EXPECT_EQ(icon.pixmap(size, size).width(), size);
+    }
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "アドレス:");
 }
 
 TEST(StartupTest, AMissingHelpPageStillShowsTheWindow) {
