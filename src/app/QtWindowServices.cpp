@@ -1,5 +1,6 @@
 #include "app/QtWindowServices.h"
 
+#include "app/FileDialogs.h"
 #include "app/SystemText.h"
 #include "base/Conventions.h"
 #include "browser/BrowserTarget.h"
@@ -39,16 +40,19 @@ QMessageBox::Icon messageBoxIcon(MessageIcon icon) {
 } // namespace
 
 std::string QtWindowServices::chooseFolder(QWidget* owner, const QString& prompt) {
-    const QString folder = QFileDialog::getExistingDirectory(owner, prompt);
-    return folder.isEmpty() ? std::string() : pathBytes(QDir::toNativeSeparators(folder));
+    FolderDialog dialog(owner, prompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return pathBytes(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }
 
 std::vector<std::string> QtWindowServices::chooseFilesToOpen(QWidget* owner,
                                                              const FileDialogSetup& setup) {
-    QFileDialog dialog(owner);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(setup.multipleSelection ? QFileDialog::ExistingFiles
-                                               : QFileDialog::ExistingFile);
+    OpenFilesDialog dialog(owner);
+    if (!setup.multipleSelection) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
     if (!setup.filter.isEmpty()) {
         dialog.setNameFilter(setup.filter);
     }
@@ -67,6 +71,7 @@ std::string QtWindowServices::chooseFileToSave(QWidget* owner, const FileDialogS
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite); // the program's saves replace silently
     if (!setup.filter.isEmpty()) {
         dialog.setNameFilter(setup.filter);
     }
