@@ -79,6 +79,7 @@ TForm1::TForm1(WindowServices& services, std::string applicationFolder, QWidget*
     createMenus();
     createContextMenu();
     connectGridEvents();
+    acceptDropsOnTheList();
 
     // Step 2: the shared fields start empty.
     ExtensionPatterns.assign(maxExtensionPatterns, ExtensionPattern{});

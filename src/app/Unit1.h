@@ -152,6 +152,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createTabs();
@@ -162,6 +163,7 @@ private:
     void createMenus();
     void createContextMenu();
     void connectGridEvents();
+    void acceptDropsOnTheList();
     void showFileCount();
     // The list tab's browser view at the given width, the grid filling the rest.
     void setListBrowserWidth(int width);

@@ -45,6 +45,29 @@ void TForm1::appendPaths(const std::vector<std::string>& paths) {
     }
 }
 
+void TForm1::acceptDropsOnTheList() {
+    // The list's cells lie over the window: a drop there is the window's drop.
+    USGrid->viewport()->setAcceptDrops(true);
+    USGrid->viewport()->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == USGrid->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+            return true;
+        case QEvent::Drop:
+            dropEvent(static_cast<QDropEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     if (!droppedLocalPaths(event->mimeData()).empty()) {
         event->acceptProposedAction();

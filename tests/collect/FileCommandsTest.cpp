@@ -43,12 +43,18 @@ TEST_F(FileCommandsTest, DroppedFilesAndFoldersAreAppendedAndCounted) {
                   QUrl(QStringLiteral("https://example.invalid/page.html")),
                   QUrl::fromLocalFile(QString::fromStdString(folderPath)),
                   QUrl::fromLocalFile(QString::fromStdString(file))});
-    // The drop reaches the window that accepted the drag's entry.
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.get(), &enter);
+    // Dropped onto the list: its cells are where the window system delivers the drag.
+    QWidget* cells = form->USGrid->viewport();
+    ASSERT_TRUE(cells->acceptDrops());
+    const QPoint where = cellCenter(1, 1);
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cells, &enter);
     ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.get(), &drop);
+    QDragMoveEvent move(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cells, &move);
+    ASSERT_TRUE(move.isAccepted());
+    QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cells, &drop);
 
     EXPECT_EQ(paths(), (std::vector<std::string>{"/pages/e1.htm", file, folderPath, file, ""}));
     EXPECT_EQ(form->USGrid->grid().cell(1, 3), "dropped");
