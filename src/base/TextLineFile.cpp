@@ -92,12 +92,12 @@ void writeInPlace(const std::string& path, std::string_view bytes) {
 
 } // namespace
 
-std::vector<std::string> splitLines(std::string_view bytes) {
+std::vector<std::string_view> splitLineViews(std::string_view bytes) {
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos) {
         bytes = bytes.substr(0, nul);
     }
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -106,14 +106,19 @@ std::vector<std::string> splitLines(std::string_view bytes) {
             ++pos;
             continue;
         }
-        lines.emplace_back(bytes.substr(start, pos - start));
+        lines.push_back(bytes.substr(start, pos - start));
         pos += (c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1;
         start = pos;
     }
     if (start < bytes.size()) {
-        lines.emplace_back(bytes.substr(start));
+        lines.push_back(bytes.substr(start));
     }
     return lines;
+}
+
+std::vector<std::string> splitLines(std::string_view bytes) {
+    const std::vector<std::string_view> views = splitLineViews(bytes);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string readFileBytes(const std::string& path) {
