@@ -89,8 +89,9 @@ TEST_F(ListFileCommandsTest, SaveClearAndLoadTwiceGiveTheRowsBack) {
     EXPECT_EQ(form->statusPanelText(1), "File List Num=3 files");
 
     form->N3->trigger();
-    Rows twice = asLoaded(threeRows);
-    twice.insert(twice.end(), twice.begin(), twice.end());
+    const Rows once = asLoaded(threeRows);
+    Rows twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(entries(), twice);
     EXPECT_EQ(form->statusPanelText(1), "File List Num=6 files");
     EXPECT_TRUE(services.messages.empty());
