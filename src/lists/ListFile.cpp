@@ -7,7 +7,13 @@
 namespace qorvel {
 
 std::string listFileBytes(const StringGrid& grid) {
+    // Room for the lines as they stand, so that a long list is not copied as it grows.
+    std::size_t size = 0;
+    walkEntries(grid, 1, [&grid, &size](int row) {
+        size += grid.cell(0, row).size() + grid.cell(1, row).size() + grid.cell(2, row).size() + 4;
+    });
     std::string bytes;
+    bytes.reserve(size);
     walkEntries(grid, 1, [&grid, &bytes](int row) {
         appendListLine(bytes, grid.cell(0, row), grid.cell(1, row), grid.cell(2, row));
         bytes += "\r\n";
