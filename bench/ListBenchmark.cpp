@@ -4,7 +4,7 @@
 // keys made from the same key strings. Load and sorts run with the grid view shown, and the
 // events they leave for the view are processed inside the timing.
 
-#include "RecordingReporter.h"
+#include "RatioReporter.h"
 #include "base/TextLineFile.h"
 #include "grid/FileList.h"
 #include "grid/USGrid.h"
@@ -258,17 +258,14 @@ int main(int argc, char** argv) {
     registerSort("SortByFileName", list, rows, &qorvel::sortByFileName);
     registerSort("SortByTitle", list, rows, &qorvel::sortByTitle);
 
-    qorvel::bench::RecordingReporter reporter;
+    qorvel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-
-    const std::map<std::string, double> times = reporter.meanTimes();
-    using qorvel::bench::printRatio;
-    printRatio(times, "SaveListFile", "WriteReference", "ms");
-    printRatio(times, "LoadListFile", "ReadReference", "ms");
-    printRatio(times, "LoadListFile/noView", "ReadReference", "ms");
-    printRatio(times, "SortByFileName", "SortKeysReference/fileName", "ms");
-    printRatio(times, "SortByTitle", "SortKeysReference/title", "ms");
+    reporter.printRatios({{"SaveListFile", "WriteReference"},
+                          {"LoadListFile", "ReadReference"},
+                          {"LoadListFile/noView", "ReadReference"},
+                          {"SortByFileName", "SortKeysReference/fileName"},
+                          {"SortByTitle", "SortKeysReference/title"}});
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -1,0 +1,54 @@
+#include "RatioReporter.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qorvel::bench {
+
+RatioReporter::RatioReporter()
+    : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs) {
+        if (run.error_occurred) {
+            continue;
+        }
+        if (run.run_type == Run::RT_Iteration) {
+            iterationTimes_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        } else if (run.aggregate_name == "median") {
+            reportedMedians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+std::map<std::string, double> RatioReporter::milliseconds() const {
+    std::map<std::string, double> result = reportedMedians_;
+    for (auto [name, times] : iterationTimes_) {
+        std::sort(times.begin(), times.end());
+        const std::size_t middle = times.size() / 2;
+        const double median =
+            times.size() % 2 == 1 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+        result.try_emplace(name, median);
+    }
+    return result;
+}
+
+void RatioReporter::printRatios(
+    const std::vector<std::pair<std::string, std::string>>& caseAndReference) const {
+    const std::map<std::string, double> times = milliseconds();
+    for (const auto& [name, reference] : caseAndReference) {
+        const auto found = times.find(name);
+        const auto referenceFound = times.find(reference);
+        if (found == times.end() || referenceFound == times.end()) {
+            continue;
+        }
+        std::printf("%-32s %10.2f ms  ratio to %s (%.2f ms): %.2f\n", name.c_str(), found->second,
+                    reference.c_str(), referenceFound->second,
+                    found->second / referenceFound->second);
+    }
+}
+
+} // namespace qorvel::bench

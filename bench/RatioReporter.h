@@ -1,0 +1,31 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qorvel::bench {
+
+// Keeps each benchmark's real time per iteration, the median over its repetitions (the median
+// the library reports itself, with aggregates only, takes precedence), for ratios against a
+// reference measured in the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter();
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    // Milliseconds per iteration by benchmark name.
+    std::map<std::string, double> milliseconds() const;
+    // One line per case: its time, and its ratio to its reference when both ran.
+    void
+    printRatios(const std::vector<std::pair<std::string, std::string>>& caseAndReference) const;
+
+private:
+    std::map<std::string, std::vector<double>> iterationTimes_;
+    std::map<std::string, double> reportedMedians_;
+};
+
+} // namespace qorvel::bench
