@@ -1,8 +1,9 @@
 // The list files and the two sorts over 100,000 rows of Japanese and ASCII paths and titles,
 // each against a reference measured in the same run: the save and the load against one plain
-// buffered loop that writes or reads the same bytes, each sort against std::sort over ICU sort
-// keys made from the same key strings. Load and sorts run with the grid view shown, and the
-// events they leave for the view are processed inside the timing.
+// buffered loop that writes the same lines or reads them back as lines, each sort against
+// std::sort over the ICU sort keys of the same key strings, each made once. Load and sorts run
+// with the grid view shown, and the events they leave for the view are processed inside the
+// timing; LoadListFile/noView loads into a grid without a view, to tell the two costs apart.
 
 #include "RatioReporter.h"
 #include "base/TextLineFile.h"
