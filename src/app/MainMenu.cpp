@@ -59,11 +59,11 @@ void TForm1::createActions() {
 
     N2 = addCommand(N1, QStringLiteral("フォルダ選択"), &TForm1::N2Click);
     opfile = addCommand(N1, QStringLiteral("ファイル選択"), &TForm1::opfileClick);
-    N3 = addPendingCommand(N1, QStringLiteral("リスト読み込み"));
-    N4 = addPendingCommand(N1, QStringLiteral("リスト保存"));
+    N3 = addCommand(N1, QStringLiteral("リスト読み込み"), &TForm1::N3Click);
+    N4 = addCommand(N1, QStringLiteral("リスト保存"), &TForm1::N4Click);
 
-    N9 = addPendingCommand(N8, QStringLiteral("リスト保存"));
-    N10 = addPendingCommand(N8, QStringLiteral("リスト読み込み"));
+    N9 = addCommand(N8, QStringLiteral("リスト保存"), &TForm1::N9Click);
+    N10 = addCommand(N8, QStringLiteral("リスト読み込み"), &TForm1::N10Click);
     html1 = addPendingCommand(N8, QStringLiteral("htmlに書き出し"));
     htmlFrame1 = addPendingCommand(N8, QStringLiteral("htmlに書き出し(Frame)"));
     html3 = addPendingCommand(N8, QStringLiteral("htmlに書き出し(画像Jpeg)"));
@@ -102,8 +102,8 @@ void TForm1::createMenus() {
 
 void TForm1::createContextMenu() {
     N6 = addCommand(PopupMenu1, QStringLiteral("選択行の削除"), &TForm1::N6Click);
-    sortlist1 = addPendingCommand(PopupMenu1, QStringLiteral("ファイル名sort"));
-    sortlist2 = addPendingCommand(PopupMenu1, QStringLiteral("HPタイトルsort"));
+    sortlist1 = addCommand(PopupMenu1, QStringLiteral("ファイル名sort"), &TForm1::sortlist1Click);
+    sortlist2 = addCommand(PopupMenu1, QStringLiteral("HPタイトルsort"), &TForm1::sortlist2Click);
     htmlGET2 = addPendingCommand(PopupMenu1, QStringLiteral("htmlタイトルGET"));
     N7 = addCommand(PopupMenu1, QStringLiteral("関連付けで開く"), &TForm1::N7Click);
     N11 = addCommand(PopupMenu1, QStringLiteral("リストクリア"), &TForm1::N11Click);

@@ -141,6 +141,15 @@ public:
     void USGridKeyPress(char16_t key);
     void N5Click();
 
+    // Lists and sorting.
+    void N3Click();
+    void N4Click();
+    void SaveWorkingList();
+    void N9Click();
+    void N10Click();
+    void sortlist1Click();
+    void sortlist2Click();
+
     // The status panel's text as the system's bytes.
     void setStatusPanel(int panel, const std::string& text);
     QString statusPanelText(int panel) const;
@@ -177,6 +186,8 @@ private:
 
     WindowServices& services_;
     std::string applicationFolder_;
+    // The name last chosen in FV_Save, offered again.
+    std::string favouriteSaveName_;
 };
 
 } // namespace qorvel

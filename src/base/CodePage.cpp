@@ -7,18 +7,14 @@
 namespace qorvel {
 namespace {
 
-const char* icuConverterName(Encoding encoding) {
-    return encoding == Encoding::ShiftJis ? "windows-932" : "UTF-8";
-}
-
 struct ConverterCloser {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
-Converter openConverter(Encoding encoding) {
+Converter openConverter(const CodePage& codePage) {
     UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open(icuConverterName(encoding), &status));
+    Converter converter(ucnv_open(codePage.icuName(), &status));
     if (U_FAILURE(status)) {
         throw std::runtime_error(std::string("ICU converter unavailable: ") + u_errorName(status));
     }
@@ -34,6 +30,10 @@ const CodePage& CodePage::host() {
     static const CodePage hostCodePage(Encoding::Utf8);
 #endif
     return hostCodePage;
+}
+
+const char* CodePage::icuName() const {
+    return encoding_ == Encoding::ShiftJis ? "windows-932" : "UTF-8";
 }
 
 bool CodePage::isLeadByte(unsigned char byte) const {
@@ -73,7 +73,7 @@ std::u16string CodePage::toUtf16(std::string_view bytes) const {
     if (bytes.empty()) {
         return {};
     }
-    Converter converter = openConverter(encoding_);
+    Converter converter = openConverter(*this);
     std::u16string result(bytes.size() * 2 + 1, u'\0');
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length =
@@ -91,7 +91,7 @@ std::string CodePage::fromUtf16(std::u16string_view text) const {
     if (text.empty()) {
         return {};
     }
-    Converter converter = openConverter(encoding_);
+    Converter converter = openConverter(*this);
     std::string result(text.size() * 4 + 1, '\0');
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length =

@@ -26,6 +26,9 @@ public:
     // Start of the last whole character; 0 for empty text.
     std::size_t lastCharStart(std::string_view text) const;
 
+    // ICU's name of the code page, for callers that keep one converter over many conversions.
+    const char* icuName() const;
+
     std::u16string toUtf16(std::string_view bytes) const;
     std::string fromUtf16(std::u16string_view text) const;
     std::string fromUtf8(std::string_view utf8) const;

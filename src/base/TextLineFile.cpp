@@ -3,6 +3,7 @@
 #include "base/Messages.h"
 #include "base/PlatformError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -92,28 +93,35 @@ void writeInPlace(const std::string& path, std::string_view bytes) {
 
 } // namespace
 
-std::vector<std::string> splitLines(std::string_view bytes) {
-    const std::size_t nul = bytes.find('\0');
-    if (nul != std::string_view::npos) {
-        bytes = bytes.substr(0, nul);
-    }
-    std::vector<std::string> lines;
+std::vector<std::string_view> splitLineViews(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    std::vector<std::string_view> lines;
+    // The next CR and the next LF, each found again only once passed, so that the text is
+    // searched (with memchr) once for each of them.
+    std::size_t nextCr = bytes.find('\r');
+    std::size_t nextLf = bytes.find('\n');
     std::size_t start = 0;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const char c = bytes[pos];
-        if (c != '\r' && c != '\n') {
-            ++pos;
-            continue;
+    while (start < bytes.size()) {
+        if (nextCr < start) {
+            nextCr = bytes.find('\r', start);
         }
-        lines.emplace_back(bytes.substr(start, pos - start));
-        pos += (c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1;
-        start = pos;
-    }
-    if (start < bytes.size()) {
-        lines.emplace_back(bytes.substr(start));
+        if (nextLf < start) {
+            nextLf = bytes.find('\n', start);
+        }
+        const std::size_t end = std::min(nextCr, nextLf);
+        if (end == std::string_view::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + (end == nextCr && end + 1 == nextLf ? 2 : 1);
     }
     return lines;
+}
+
+std::vector<std::string> splitLines(std::string_view bytes) {
+    const std::vector<std::string_view> views = splitLineViews(bytes);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string readFileBytes(const std::string& path) {
@@ -126,6 +134,11 @@ std::string readFileBytes(const std::string& path) {
         throw PlatformError(fileOpenMessage(path));
     }
     std::string bytes;
+    // Room for the whole file at once; a file that grows meanwhile is still read whole.
+    const std::uintmax_t size = std::filesystem::file_size(nativePath(path), error);
+    if (!error) {
+        bytes.reserve(static_cast<std::size_t>(size));
+    }
     char buffer[65536];
     std::size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {

@@ -9,6 +9,8 @@ namespace qorvel {
 // Lines of a text: split at CR LF, lone CR and lone LF; the text ends at the first NUL;
 // a final break adds no empty line.
 std::vector<std::string> splitLines(std::string_view bytes);
+// The same lines as views into bytes, for files too large to copy line by line.
+std::vector<std::string_view> splitLineViews(std::string_view bytes);
 
 // The whole file; a file that cannot be opened raises "ファイル %s は開けません".
 std::string readFileBytes(const std::string& path);

@@ -6,6 +6,8 @@
 namespace qorvel {
 namespace {
 
+constexpr std::size_t fileListColumns = 3;
+
 const std::string& emptyText() {
     static const std::string empty;
     return empty;
@@ -45,6 +47,8 @@ void CellStore::setCell(int col, int row, std::string value) {
         if (value.empty()) {
             return;
         }
+        // A file-list row is filled from column 0 up; room for its three cells comes at once.
+        cells.reserve(std::max<std::size_t>(col + 1, fileListColumns));
         cells.resize(col + 1);
     }
     cells[col] = std::move(value);

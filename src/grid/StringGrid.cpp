@@ -108,6 +108,26 @@ void StringGrid::setCell(int col, int row, std::string value) {
     notify([&](GridChangeObserver& o) { o.cellsChanged({col, row, col, row}); });
 }
 
+void StringGrid::setRowBlock(int firstRow, int columns, std::vector<std::string> cells) {
+    if (firstRow < 0 || columns <= 0) {
+        throwGridIndex();
+    }
+    int top = -1;
+    int bottom = -1;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int col = static_cast<int>(i % columns);
+        const int row = firstRow + static_cast<int>(i / columns);
+        if (cells_.cell(col, row) != cells[i]) {
+            cells_.setCell(col, row, std::move(cells[i]));
+            top = top < 0 ? row : top;
+            bottom = row;
+        }
+    }
+    if (top >= 0) {
+        notify([&](GridChangeObserver& o) { o.cellsChanged({0, top, columns - 1, bottom}); });
+    }
+}
+
 bool StringGrid::isSelectable(int col, int row) const {
     return col >= fixedCols() && col < colCount_ && row >= fixedRows() && row < rowCount_;
 }

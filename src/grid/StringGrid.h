@@ -77,6 +77,9 @@ public:
 
     const std::string& cell(int col, int row) const { return cells_.cell(col, row); }
     void setCell(int col, int row, std::string value);
+    // Rewrites a block of whole rows at once: cells holds them row by row, columns 0 to
+    // columns - 1 each, from firstRow on. The views are told once, for the rows that changed.
+    void setRowBlock(int firstRow, int columns, std::vector<std::string> cells);
     const CellStore& cells() const { return cells_; }
 
     // The current cell.

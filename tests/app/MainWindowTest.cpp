@@ -91,11 +91,11 @@ TEST_F(MainWindowTest, MenuTreeHoldsEveryCommand) {
 
     expectItems(itemsOf(form->N1->actions()), {{"フォルダ選択", 0, false, false, "", true},
                                                {"ファイル選択", 0, false, false, "", true},
-                                               {"リスト読み込み", 0, false, false, "", false},
-                                               {"リスト保存", 0, false, false, "", false}});
+                                               {"リスト読み込み", 0, false, false, "", true},
+                                               {"リスト保存", 0, false, false, "", true}});
     expectItems(itemsOf(form->N8->actions()),
-                {{"リスト保存", 0, false, false, "", false},
-                 {"リスト読み込み", 0, false, false, "", false},
+                {{"リスト保存", 0, false, false, "", true},
+                 {"リスト読み込み", 0, false, false, "", true},
                  {"htmlに書き出し", 0, false, false, "", false},
                  {"htmlに書き出し(Frame)", 0, false, false, "", false},
                  {"htmlに書き出し(画像Jpeg)", 0, false, false, "", false},
@@ -114,8 +114,8 @@ TEST_F(MainWindowTest, MenuTreeHoldsEveryCommand) {
                  {"Next size", 503, false, false, "Ctrl+W", true}});
     expectItems(itemsOf(form->PopupMenu1->actions()),
                 {{"選択行の削除", 0, false, false, "", true},
-                 {"ファイル名sort", 0, false, false, "", false},
-                 {"HPタイトルsort", 0, false, false, "", false},
+                 {"ファイル名sort", 0, false, false, "", true},
+                 {"HPタイトルsort", 0, false, false, "", true},
                  {"htmlタイトルGET", 0, false, false, "", false},
                  {"関連付けで開く", 0, false, false, "", true},
                  {"リストクリア", 0, false, false, "", true},

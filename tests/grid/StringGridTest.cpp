@@ -265,5 +265,25 @@ TEST_F(StringGridTest, ObserversHearOfEachChange) {
               (std::vector<std::string>{"rows 2>3", "cell 1,2", "moved 2>1", "current"}));
 }
 
+TEST_F(StringGridTest, ARowBlockIsAnnouncedOnceForTheRowsThatChanged) {
+    class RectObserver : public GridChangeObserver {
+    public:
+        void cellsChanged(const GridRect& cells) override { changes.push_back(cells); }
+        std::vector<GridRect> changes;
+    } observer;
+    grid.setRowCount(6);
+    grid.setCell(0, 1, "a");
+    grid.setCell(0, 3, "c");
+    grid.addObserver(&observer);
+    grid.setRowBlock(1, 3, {"a", "", "", "b", "", "", "c", "", "", "d", "", "e"});
+    grid.setRowBlock(1, 3, {"a", "", ""});
+    grid.removeObserver(&observer);
+    EXPECT_EQ(observer.changes, (std::vector<GridRect>{{0, 2, 2, 4}}));
+    EXPECT_EQ(grid.cell(0, 2), "b");
+    EXPECT_EQ(grid.cell(0, 4), "d");
+    EXPECT_EQ(grid.cell(2, 4), "e");
+    EXPECT_EQ(grid.rowCount(), 6) << "no count changes";
+}
+
 } // namespace
 } // namespace qorvel

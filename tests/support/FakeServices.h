@@ -34,6 +34,7 @@ public:
     std::vector<QString> folderPrompts;
     std::vector<FileDialogSetup> openSetups;
     std::vector<FileDialogSetup> saveSetups;
+    std::vector<std::string> saveLastNames;
     std::vector<MessageSetup> messages;
     std::vector<std::string> shellUrls;
     // The views in the order they were made (the window makes the list tab's view first).

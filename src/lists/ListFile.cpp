@@ -1,0 +1,34 @@
+#include "lists/ListFile.h"
+
+#include "base/TextLineFile.h"
+#include "grid/FileList.h"
+#include "lists/ListLine.h"
+
+namespace qorvel {
+
+std::string listFileBytes(const StringGrid& grid) {
+    // Room for the lines as they stand, so that a long list is not copied as it grows.
+    std::size_t size = 0;
+    walkEntries(grid, 1, [&grid, &size](int row) {
+        size += grid.cell(0, row).size() + grid.cell(1, row).size() + grid.cell(2, row).size() + 4;
+    });
+    std::string bytes;
+    bytes.reserve(size);
+    walkEntries(grid, 1, [&grid, &bytes](int row) {
+        appendListLine(bytes, grid.cell(0, row), grid.cell(1, row), grid.cell(2, row));
+        bytes += "\r\n";
+    });
+    return bytes;
+}
+
+void saveListFile(const StringGrid& grid, const std::string& path) {
+    writeFileBytes(path, listFileBytes(grid));
+}
+
+void appendListFileBytes(StringGrid& grid, std::int32_t& fileCount, std::string_view bytes) {
+    const std::vector<std::string_view> lines = splitLineViews(bytes);
+    appendRows(grid, fileCount, static_cast<int>(lines.size()),
+               [&grid, &lines](int row, int index) { ParseListLine(grid, lines[index], row); });
+}
+
+} // namespace qorvel
