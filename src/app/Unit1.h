@@ -141,6 +141,13 @@ public:
     void USGridKeyPress(char16_t key);
     void N5Click();
 
+    // Index pages. The page-writing frame: SDg asks for the page path (a cancel ends it), then
+    // writePages(pagePath) builds and saves the page(s), then ShowWrittenPage(pagePath).
+    void writeIndexPage(const std::function<void(const std::string& pagePath)>& writePages);
+    void ShowWrittenPage(const std::string& pagePath);
+    // The path last chosen in SDg, offered again by every index-page writer.
+    std::string SDgFileName;
+
     // The status panel's text as the system's bytes.
     void setStatusPanel(int panel, const std::string& text);
     QString statusPanelText(int panel) const;
