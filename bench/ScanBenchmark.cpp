@@ -1,6 +1,7 @@
 // The folder walk against a plain recursive readdir of the same tree. Each scan case appends into
 // a sink made by its factory; the reference only counts the names that match.
 
+#include "RatioReport.h"
 #include "collect/FolderScan.h"
 #include "grid/FileList.h"
 #include "grid/USGrid.h"
@@ -30,6 +31,8 @@
 namespace {
 
 using qorvel::ScanSink;
+using qorvel::bench::printRatios;
+using qorvel::bench::RecordingReporter;
 
 constexpr int groupCount = 10;
 constexpr int foldersPerGroup = 99; // with the groups themselves: 1,000 folders
@@ -146,45 +149,6 @@ void registerReference(const std::string& root) {
         ->UseRealTime();
 }
 
-// Keeps each benchmark's mean real time per iteration, over its repetitions, for the ratios; a
-// mean the library reports itself (repetitions with aggregates only) takes precedence.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Iteration) {
-                Mean& mean = means_[run.run_name.function_name];
-                mean.total += run.GetAdjustedRealTime();
-                ++mean.count;
-            } else if (run.aggregate_name == "mean") {
-                reportedMeans_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> milliseconds() const {
-        std::map<std::string, double> result = reportedMeans_;
-        for (const auto& [name, mean] : means_) {
-            result.try_emplace(name, mean.total / mean.count);
-        }
-        return result;
-    }
-
-private:
-    struct Mean {
-        double total = 0;
-        int count = 0;
-    };
-    std::map<std::string, Mean> means_;
-    std::map<std::string, double> reportedMeans_;
-};
-
 // Appends as the folder command does: into the file list, with its grid view shown.
 class FileListSink : public ScanSink {
 public:
@@ -224,17 +188,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const std::map<std::string, double> times = reporter.milliseconds();
-    const auto reference = times.find(referenceName);
-    if (reference != times.end()) {
-        std::printf("%-24s %10.2f ms\n", referenceName.c_str(), reference->second);
-        for (const auto& [name, milliseconds] : times) {
-            if (name != referenceName) {
-                std::printf("%-24s %10.2f ms  ratio to %s: %.2f\n", name.c_str(), milliseconds,
-                            referenceName.c_str(), milliseconds / reference->second);
-            }
-        }
-    }
+    printRatios(reporter.milliseconds(), referenceName);
     std::filesystem::remove_all(root);
     return 0;
 }

@@ -6,7 +6,7 @@ PageText imageGalleryPage(const Conventions& conventions, const StringGrid& grid
     PageText page;
     page.addLine({galleryPageHeading(conventions)});
     forEachPageEntry(grid, [&](const PageEntry& entry) {
-        const std::string url = pageGalleryUrl(conventions, std::string(entry.path));
+        const std::string url = pageGalleryUrl(conventions, entry.path);
         page.addLine({entry.title, "<BR>"});
         page.addLine({"<A href=\"", url, "\">"});
         page.addLine({"<IMG SRC=\"", url, "\" WIDTH=50%></A><BR>"});

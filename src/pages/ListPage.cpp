@@ -11,11 +11,21 @@ PageText linkListPage(const Conventions& conventions, const StringGrid& grid,
                       std::string_view linkAttributes) {
     PageText page;
     page.addLine({listPageHeading()});
+    std::size_t estimate = 0;
     forEachPageEntry(grid, [&](const PageEntry& entry) {
-        const std::string path(entry.path);
-        page.addLine({entry.title, "<BR>"});
-        page.addLine({"<A href=\"", pageUrl(conventions, path), "\"", linkAttributes, ">",
-                      pageText(linkText(conventions, path)), "</A><BR><BR>"});
+        estimate += 2 * entry.path.size() + entry.title.size() + 64;
+    });
+    page.reserve(estimate);
+    forEachPageEntry(grid, [&](const PageEntry& entry) {
+        page.add(entry.title).add("<BR>").endLine();
+        page.add("<A href=\"")
+            .addUrl(fileUrl(conventions, entry.path))
+            .add("\"")
+            .add(linkAttributes)
+            .add(">")
+            .addPathText(linkText(conventions, entry.path))
+            .add("</A><BR><BR>")
+            .endLine();
     });
     return page;
 }

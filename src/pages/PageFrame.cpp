@@ -4,6 +4,9 @@
 #include "base/TextLineFile.h"
 #include "grid/FileList.h"
 
+#include <array>
+#include <utility>
+
 namespace qorvel {
 namespace {
 
@@ -21,21 +24,39 @@ std::string_view trimmedView(std::string_view text) {
     return text;
 }
 
-// The bytes replaced below are all under 0x40, so none of them is ever the second byte of a
-// Shift-JIS character and a byte-wise walk is exact in both code pages.
-template <typename Replacement>
-std::string replaceBytes(std::string_view text, Replacement replacementOf) {
-    std::string result;
-    result.reserve(text.size());
-    for (const char c : text) {
-        const std::string_view replacement = replacementOf(c);
-        if (replacement.empty()) {
-            result += c;
-        } else {
-            result += replacement;
+// A byte's replacement, or empty text for a byte that stays. The bytes replaced are all under
+// 0x40, so none of them is ever the second byte of a Shift-JIS character and a byte-wise walk is
+// exact in both code pages.
+using ReplacementTable = std::array<std::string_view, 256>;
+
+constexpr ReplacementTable
+replacementTable(std::initializer_list<std::pair<char, std::string_view>> replacements) {
+    ReplacementTable table{};
+    for (const auto& [byte, replacement] : replacements) {
+        table[static_cast<unsigned char>(byte)] = replacement;
+    }
+    return table;
+}
+
+constexpr ReplacementTable urlReplacements =
+    replacementTable({{'%', "%25"}, {'#', "%23"}, {'?', "%3F"}, {'"', "%22"}});
+constexpr ReplacementTable textReplacements =
+    replacementTable({{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}});
+
+// Appends the text with each byte that has a replacement replaced; the runs between are
+// appended whole.
+void appendReplacing(std::string& out, std::string_view text, const ReplacementTable& table) {
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    for (const char* p = run; p != end; ++p) {
+        const std::string_view replacement = table[static_cast<unsigned char>(*p)];
+        if (replacement.data() != nullptr) {
+            out.append(run, static_cast<std::size_t>(p - run));
+            out += replacement;
+            run = p + 1;
         }
     }
-    return result;
+    out.append(run, static_cast<std::size_t>(end - run));
 }
 
 } // namespace
@@ -44,6 +65,25 @@ void PageText::addLine(std::initializer_list<std::string_view> pieces) {
     for (const std::string_view piece : pieces) {
         bytes_ += piece;
     }
+    endLine();
+}
+
+PageText& PageText::add(std::string_view bytes) {
+    bytes_ += bytes;
+    return *this;
+}
+
+PageText& PageText::addUrl(std::string_view url) {
+    appendReplacing(bytes_, url, urlReplacements);
+    return *this;
+}
+
+PageText& PageText::addPathText(std::string_view text) {
+    appendReplacing(bytes_, text, textReplacements);
+    return *this;
+}
+
+void PageText::endLine() {
     bytes_ += "\r\n";
     ++lineCount_;
 }
@@ -55,20 +95,9 @@ void forEachPageEntry(const StringGrid& grid, const std::function<void(const Pag
 }
 
 std::string escapeUrl(std::string_view url) {
-    return replaceBytes(url, [](char c) -> std::string_view {
-        switch (c) {
-        case '%':
-            return "%25";
-        case '#':
-            return "%23";
-        case '?':
-            return "%3F";
-        case '"':
-            return "%22";
-        default:
-            return {};
-        }
-    });
+    std::string result;
+    appendReplacing(result, url, urlReplacements);
+    return result;
 }
 
 std::string pageUrl(const Conventions& conventions, const std::string& path) {
@@ -80,18 +109,9 @@ std::string pageGalleryUrl(const Conventions& conventions, const std::string& pa
 }
 
 std::string pageText(std::string_view text) {
-    return replaceBytes(text, [](char c) -> std::string_view {
-        switch (c) {
-        case '&':
-            return "&amp;";
-        case '<':
-            return "&lt;";
-        case '>':
-            return "&gt;";
-        default:
-            return {};
-        }
-    });
+    std::string result;
+    appendReplacing(result, text, textReplacements);
+    return result;
 }
 
 std::string_view listPageHeading() {

@@ -4,8 +4,8 @@
 //
 // How a writer uses it:
 //  - core: make a PageText, add the heading line, then for each PageEntry that forEachPageEntry
-//    yields add the entry's lines (URLs through pageUrl or pageGalleryUrl, text taken from a path
-//    through pageText, the title as it is), and hand the page to savePage.
+//    yields add the entry's lines (URLs through pageUrl, pageGalleryUrl or addUrl, text taken from
+//    a path through pageText or addPathText, the title as it is), and hand the page to savePage.
 //  - window: the handler calls TForm1::writeIndexPage with a function that builds and saves the
 //    page(s) at the path it is given. writeIndexPage asks SDg (a cancel ends it before anything
 //    happens), runs that function, and then ShowWrittenPage with the path. A failure thrown by the
@@ -26,6 +26,16 @@ class PageText {
 public:
     // One line made of the pieces in order.
     void addLine(std::initializer_list<std::string_view> pieces);
+    // One line piece by piece: the pieces, then endLine().
+    PageText& add(std::string_view bytes);
+    // A URL, escaped as escapeUrl does.
+    PageText& addUrl(std::string_view url);
+    // Text taken from a path, escaped as pageText does.
+    PageText& addPathText(std::string_view text);
+    void endLine();
+    // Room for this many bytes more, so that a large page is not copied while it grows.
+    void reserve(std::size_t count) { bytes_.reserve(bytes_.size() + count); }
+
     const std::string& bytes() const { return bytes_; }
     int lineCount() const { return lineCount_; }
 
@@ -37,8 +47,8 @@ private:
 // One entry of the row walk: the full path of column 0 and the title of column 2 with every byte
 // from 0x00 to 0x20 removed from both ends. Both point into the grid's cells.
 struct PageEntry {
-    int row = 0;
-    std::string_view path;
+    int row;
+    const std::string& path;
     std::string_view title;
 };
 
