@@ -31,6 +31,7 @@ constexpr off_t largeFileSize = 200LL * 1024 * 1024;
 const std::string referenceName = "Reference/readWholeAndScan";
 const std::string smallPagesName = "TitlePass/smallPages";
 const std::string withLargeFilesName = "TitlePass/withLargeFiles";
+const std::string largeFilesName = "TitlePass/largeFilesOnly";
 
 void writeFile(const std::string& path, const std::string& bytes, off_t size) {
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
@@ -165,6 +166,8 @@ int main(int argc, char** argv) {
         ->MinTime(2.0);
     registerTitlePass(smallPagesName, smallPages);
     registerTitlePass(withLargeFilesName, withLargeFiles);
+    // What the large files cost on their own, free of the noise of the 100,000 pages around them.
+    registerTitlePass(largeFilesName, largeFiles);
 
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -172,8 +175,11 @@ int main(int argc, char** argv) {
     const auto times = reporter.milliseconds();
     printRatios(times, referenceName);
     if (times.count(smallPagesName) != 0 && times.count(withLargeFilesName) != 0) {
-        std::printf("ten 200 MB files add %.2f ms\n",
+        std::printf("ten 200 MB files add %.2f ms to the pass\n",
                     times.at(withLargeFilesName) - times.at(smallPagesName));
+    }
+    if (times.count(largeFilesName) != 0) {
+        std::printf("ten 200 MB files alone take %.3f ms\n", times.at(largeFilesName));
     }
     std::filesystem::remove_all(root);
     return 0;
