@@ -1,6 +1,7 @@
 // Writing the list page of 100,000 entries (built in memory, saved atomically) against one
 // buffered write of the same bytes.
 
+#include "BenchFolder.h"
 #include "RatioReport.h"
 #include "base/Conventions.h"
 #include "grid/FileList.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-using qorvel::bench::printRatios;
-using qorvel::bench::RecordingReporter;
+using qorvel::bench::makeBenchFolder;
+using qorvel::bench::runAndPrintRatios;
 
 constexpr int entryCount = 100000;
 const std::string referenceName = "Reference/bufferedWrite";
@@ -46,10 +47,7 @@ void writeBuffered(const std::string& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::string root = (std::filesystem::temp_directory_path() / "qorvel-bench-XXXXXX").string();
-    if (mkdtemp(root.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
+    const std::string root = makeBenchFolder();
     const qorvel::StringGrid grid = makeList();
     const qorvel::Conventions conventions = qorvel::Conventions::posix();
     const std::string bytes = qorvel::listPage(conventions, grid).bytes();
@@ -72,10 +70,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    printRatios(reporter.milliseconds(), referenceName);
+    runAndPrintRatios(referenceName);
     std::filesystem::remove_all(root);
     return 0;
 }

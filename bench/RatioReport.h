@@ -68,4 +68,14 @@ inline void printRatios(const std::map<std::string, double>& times,
     }
 }
 
+// Runs the registered benchmarks, prints their ratios to the reference and returns the times.
+inline std::map<std::string, double> runAndPrintRatios(const std::string& referenceName) {
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::map<std::string, double> times = reporter.milliseconds();
+    printRatios(times, referenceName);
+    return times;
+}
+
 } // namespace qorvel::bench

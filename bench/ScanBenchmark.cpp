@@ -1,6 +1,7 @@
 // The folder walk against a plain recursive readdir of the same tree. Each scan case appends into
 // a sink made by its factory; the reference only counts the names that match.
 
+#include "BenchFolder.h"
 #include "RatioReport.h"
 #include "collect/FolderScan.h"
 #include "grid/FileList.h"
@@ -31,8 +32,8 @@
 namespace {
 
 using qorvel::ScanSink;
-using qorvel::bench::printRatios;
-using qorvel::bench::RecordingReporter;
+using qorvel::bench::makeBenchFolder;
+using qorvel::bench::runAndPrintRatios;
 
 constexpr int groupCount = 10;
 constexpr int foldersPerGroup = 99; // with the groups themselves: 1,000 folders
@@ -60,10 +61,7 @@ void fillFolder(const std::string& path) {
 }
 
 std::string makeTree() {
-    std::string root = (std::filesystem::temp_directory_path() / "qorvel-bench-XXXXXX").string();
-    if (mkdtemp(root.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
+    const std::string root = makeBenchFolder();
     for (int group = 0; group < groupCount; ++group) {
         const std::string groupPath = root + "/group" + std::to_string(group);
         fillFolder(groupPath);
@@ -184,11 +182,7 @@ int main(int argc, char** argv) {
         registerScanCase(name, root, makeSink);
     }
 
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    printRatios(reporter.milliseconds(), referenceName);
+    runAndPrintRatios(referenceName);
     std::filesystem::remove_all(root);
     return 0;
 }

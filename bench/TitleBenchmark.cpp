@@ -2,6 +2,7 @@
 // 200 MB files among them, against a reference that reads each small page whole with one read
 // into a reused buffer and scans it once for the keyword with the same five-byte folding.
 
+#include "BenchFolder.h"
 #include "RatioReport.h"
 #include "grid/FileList.h"
 #include "lists/PageTitle.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-using qorvel::bench::printRatios;
-using qorvel::bench::RecordingReporter;
+using qorvel::bench::makeBenchFolder;
+using qorvel::bench::runAndPrintRatios;
 
 constexpr int folderCount = 1000;
 constexpr int pagesPerFolder = 100;
@@ -139,10 +140,7 @@ void registerTitlePass(const std::string& name, const std::vector<std::string>& 
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::string root = (std::filesystem::temp_directory_path() / "qorvel-bench-XXXXXX").string();
-    if (mkdtemp(root.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
+    const std::string root = makeBenchFolder();
     const std::vector<std::string> smallPages = makeSmallPages(root);
     std::vector<std::string> withLargeFiles = smallPages;
     const std::vector<std::string> largeFiles = makeLargeFiles(root);
@@ -169,11 +167,7 @@ int main(int argc, char** argv) {
     // What the large files cost on their own, free of the noise of the 100,000 pages around them.
     registerTitlePass(largeFilesName, largeFiles);
 
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto times = reporter.milliseconds();
-    printRatios(times, referenceName);
+    const auto times = runAndPrintRatios(referenceName);
     if (times.count(smallPagesName) != 0 && times.count(withLargeFilesName) != 0) {
         std::printf("ten 200 MB files add %.2f ms to the pass\n",
                     times.at(withLargeFilesName) - times.at(smallPagesName));
