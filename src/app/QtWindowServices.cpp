@@ -67,6 +67,8 @@ std::string QtWindowServices::chooseFileToSave(QWidget* owner, const FileDialogS
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The program's save dialogs replace an existing file without asking.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!setup.filter.isEmpty()) {
         dialog.setNameFilter(setup.filter);
     }
