@@ -23,6 +23,7 @@ bool endsLine(char c) {
     return c == '\r' || c == '\n' || c == '\0';
 }
 
+// Closes the file on every way out of the read.
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -119,7 +120,9 @@ TitleReadBuffer::TitleReadBuffer() : data_(new char[size()]) {}
 TitleReadBuffer::~TitleReadBuffer() = default;
 
 std::string GetHtmlTitle(const std::string& path, TitleReadBuffer& buffer) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without a writer a listed pipe would block the window for good: opened without waiting, a
+    // pipe with nothing to read ends there, like the end of a file.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         throw PlatformError(fileOpenMessage(path));
     }
@@ -128,6 +131,9 @@ std::string GetHtmlTitle(const std::string& path, TitleReadBuffer& buffer) {
         const ssize_t count = ::read(file.get(), buffer.data(), TitleReadBuffer::size());
         if (count < 0 && errno == EINTR) {
             continue;
+        }
+        if (count < 0 && errno == EAGAIN) {
+            return scan.title();
         }
         if (count < 0) {
             throw PlatformError(fileOpenMessage(path));

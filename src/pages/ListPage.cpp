@@ -11,6 +11,7 @@ PageText linkListPage(const Conventions& conventions, const StringGrid& grid,
                       std::string_view linkAttributes) {
     PageText page;
     page.addLine({listPageHeading()});
+    // Room for the whole page first: a list of 100,000 entries is not copied while it grows.
     std::size_t estimate = 0;
     forEachPageEntry(grid, [&](const PageEntry& entry) {
         estimate += 2 * entry.path.size() + entry.title.size() + 64;

@@ -50,7 +50,7 @@ void appendReplacing(std::string& out, std::string_view text, const ReplacementT
     const char* const end = run + text.size();
     for (const char* p = run; p != end; ++p) {
         const std::string_view replacement = table[static_cast<unsigned char>(*p)];
-        if (replacement.data() != nullptr) {
+        if (!replacement.empty()) {
             out.append(run, static_cast<std::size_t>(p - run));
             out += replacement;
             run = p + 1;

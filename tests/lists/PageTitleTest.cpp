@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -111,6 +115,17 @@ TEST_F(PageTitleTest, ReadingBlockByBlockEqualsReadingTheWholeFile) {
 
 TEST_F(PageTitleTest, AnEndlessFileEndsAtItsFirstNul) {
     EXPECT_EQ(GetHtmlTitle("/dev/zero"), "");
+}
+
+// A pipe without a writer, or whose writer has written nothing yet, has no title; the pass goes on.
+TEST_F(PageTitleTest, APipeWithNothingToReadDoesNotBlock) {
+    const std::string pipe = folder.file("pipe.html");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_EQ(GetHtmlTitle(pipe), "");
+    const int writer = ::open(pipe.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(GetHtmlTitle(pipe), "");
+    ::close(writer);
 }
 
 TEST_F(PageTitleTest, WhatCannotBeOpenedRaisesTheOpenError) {
