@@ -5,6 +5,7 @@
 // with the grid view shown, and the events they leave for the view are processed inside the
 // timing; LoadListFile/noView loads into a grid without a view, to tell the two costs apart.
 
+#include "BenchFolder.h"
 #include "RatioReporter.h"
 #include "base/TextLineFile.h"
 #include "grid/FileList.h"
@@ -196,10 +197,7 @@ int main(int argc, char** argv) {
     const std::vector<ListRow> rows = makeRows(rowCount);
     ShownList list;
     list.fill(rows);
-    std::string folder = (std::filesystem::temp_directory_path() / "qorvel-bench-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
+    const std::string folder = qorvel::bench::makeBenchFolder();
     const std::string listPath = folder + "/qorvel.ini";
     const std::string referencePath = folder + "/reference.ini";
     const std::vector<std::string> lines = fileNameKeys(rows);

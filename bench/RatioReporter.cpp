@@ -51,4 +51,22 @@ void RatioReporter::printRatios(
     }
 }
 
+void RatioReporter::printRatiosTo(const std::string& referenceName) const {
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const auto& [name, milliseconds] : this->milliseconds()) {
+        if (name != referenceName) {
+            cases.emplace_back(name, referenceName);
+        }
+    }
+    printRatios(cases);
+}
+
+std::map<std::string, double> runAndPrintRatios(const std::string& referenceName) {
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatiosTo(referenceName);
+    return reporter.milliseconds();
+}
+
 } // namespace qorvel::bench

@@ -22,10 +22,16 @@ public:
     // One line per case: its time, and its ratio to its reference when both ran.
     void
     printRatios(const std::vector<std::pair<std::string, std::string>>& caseAndReference) const;
+    // Every other benchmark against the one reference.
+    void printRatiosTo(const std::string& referenceName) const;
 
 private:
     std::map<std::string, std::vector<double>> iterationTimes_;
     std::map<std::string, double> reportedMedians_;
 };
+
+// Runs the registered benchmarks, prints every one's ratio to the reference and returns the
+// milliseconds per iteration by name.
+std::map<std::string, double> runAndPrintRatios(const std::string& referenceName);
 
 } // namespace qorvel::bench

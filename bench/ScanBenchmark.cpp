@@ -1,6 +1,7 @@
 // The folder walk against a plain recursive readdir of the same tree. Each scan case appends into
 // a sink made by its factory; the reference only counts the names that match.
 
+#include "BenchFolder.h"
 #include "RatioReporter.h"
 #include "collect/FolderScan.h"
 #include "grid/FileList.h"
@@ -64,10 +65,7 @@ void fillFolder(const std::string& path) {
 }
 
 std::string makeTree() {
-    std::string root = (std::filesystem::temp_directory_path() / "qorvel-bench-XXXXXX").string();
-    if (mkdtemp(root.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
+    const std::string root = qorvel::bench::makeBenchFolder();
     for (int group = 0; group < groupCount; ++group) {
         const std::string groupPath = root + "/group" + std::to_string(group);
         fillFolder(groupPath);

@@ -62,18 +62,23 @@ TEST_F(QtDialogsTest, ASingleFileOpenDialogIsSetUpAsAskedAndCancels) {
         services.chooseFilesToOpen(nullptr, {"QORVELのお気に入り (*.LST)", "", false}).empty());
 }
 
-TEST_F(QtDialogsTest, TheSaveDialogOffersTheLastNameWithItsFilterAndSuffix) {
-    const std::string last = folder.file("favourites.LST");
+TEST_F(QtDialogsTest, TheSaveDialogOffersTheLastNameAndReplacesItWithoutAsking) {
+    const std::string last = folder.write("favourites.LST", "old");
     whenShown<QFileDialog>([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(dialog.defaultSuffix(), "LST");
         EXPECT_EQ(dialog.nameFilters(), QStringList{"QORVELのお気に入り (*.LST)"});
-        EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(dialog.selectedFiles(), QStringList{QString::fromStdString(last)});
-        dialog.reject();
+        static_cast<QDialog&>(dialog).accept(); // no question comes before the answer
     });
     EXPECT_EQ(
-        services.chooseFileToSave(nullptr, {"QORVELのお気に入り (*.LST)", "LST", false}, last), "");
+        services.chooseFileToSave(nullptr, {"QORVELのお気に入り (*.LST)", "LST", false}, last),
+        last);
+}
+
+TEST_F(QtDialogsTest, ACancelledSaveDialogAnswersNothing) {
+    whenShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(services.chooseFileToSave(nullptr, {"html (*.html)", "html", false}, ""), "");
 }
 
 TEST_F(QtDialogsTest, TheSaveDialogAppendsItsDefaultSuffix) {
