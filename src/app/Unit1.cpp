@@ -29,6 +29,9 @@ constexpr int topPanelHeight = 57;
 constexpr int statusPanelWidth = 250;
 constexpr int statusBarHeight = 19;
 constexpr int fileNameColumnWidth = 114;
+constexpr int sourceNameEditWidth = 360;
+constexpr int heightEditWidth = 100;
+constexpr int buttonWidth = 75;
 
 QFont windowFont() {
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
@@ -165,10 +168,16 @@ QWidget* TForm1::createResizeTab() {
     // The resize commands are not built yet.
     Button1->setEnabled(false);
     Button2->setEnabled(false);
-    panelLayout->addWidget(LabeledEdit1, 3);
-    panelLayout->addWidget(LabeledEdit2, 1);
+    // One row from the left at the design's widths; the panel's rest stays empty.
+    LabeledEdit1->setFixedWidth(sourceNameEditWidth);
+    LabeledEdit2->setFixedWidth(heightEditWidth);
+    Button1->setFixedWidth(buttonWidth);
+    Button2->setFixedWidth(buttonWidth);
+    panelLayout->addWidget(LabeledEdit1);
+    panelLayout->addWidget(LabeledEdit2);
     panelLayout->addWidget(Button1, 0, Qt::AlignBottom);
     panelLayout->addWidget(Button2, 0, Qt::AlignBottom);
+    panelLayout->addStretch(1);
     layout->addWidget(panel);
 
     Splitter1 = designSplitter(Qt::Horizontal, 6, page);

@@ -1,11 +1,14 @@
+#include "app/LabeledEdit.h"
 #include "grid/USGrid.h"
 #include "support/FormFixture.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace qorvel::testing {
@@ -151,6 +154,26 @@ TEST_F(MainWindowTest, StatusPanelsAreTheListTabsOwn) {
     EXPECT_EQ(form->font().pixelSize(), 12);
     EXPECT_EQ(form->USGrid->font().family(), "ＭＳ ゴシック");
     EXPECT_EQ(form->USGrid->font().pixelSize(), 15);
+}
+
+TEST_F(MainWindowTest, TheResizeTabsEditsAndButtonsStandInOneRowFromTheLeft) {
+    form->resize(1400, 600);
+    form->show();
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    QApplication::processEvents();
+    const std::vector<QWidget*> row = {form->LabeledEdit1, form->LabeledEdit2, form->Button1,
+                                       form->Button2};
+    EXPECT_LT(form->LabeledEdit1->x(), 20);
+    EXPECT_LT(form->LabeledEdit1->width(), 400);
+    EXPECT_LT(form->LabeledEdit2->width(), 150);
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        const QRect before = row[i - 1]->geometry();
+        const QRect here = row[i]->geometry();
+        EXPECT_GT(here.left(), before.right()) << i;
+        EXPECT_LT(here.left() - before.right(), 20) << i;
+        EXPECT_LE(here.bottom(), form->LabeledEdit1->geometry().bottom() + 1) << i;
+    }
+    EXPECT_LT(form->Button2->geometry().right(), 800);
 }
 
 } // namespace
