@@ -1,5 +1,5 @@
 // The main menu and the file list's context menu: every command's caption, tag, check mark and
-// shortcut, and the handler it runs.
+// shortcut, and the handler it runs; the side tabs' buttons and their handlers.
 #include "app/Unit1.h"
 
 #include "app/MenuTags.h"
@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace qorvel {
 namespace {
@@ -26,6 +27,11 @@ QAction* TForm1::addCommand(QMenu* menu, const QString& caption, void (TForm1::*
     connect(action, &QAction::triggered, this,
             [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
     return action;
+}
+
+void TForm1::connectButton(QPushButton* button, void (TForm1::*handler)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
 }
 
 QAction* TForm1::addOption(const QString& caption, int tag) {
@@ -107,9 +113,14 @@ void TForm1::createContextMenu() {
     htmlGET2 = addPendingCommand(PopupMenu1, QStringLiteral("htmlタイトルGET"));
     N7 = addCommand(PopupMenu1, QStringLiteral("関連付けで開く"), &TForm1::N7Click);
     N11 = addCommand(PopupMenu1, QStringLiteral("リストクリア"), &TForm1::N11Click);
-    N12 = addPendingCommand(PopupMenu1, QStringLiteral("画像変換へ"));
-    html5 = addPendingCommand(PopupMenu1, QStringLiteral("htmlソースへ"));
+    N12 = addCommand(PopupMenu1, QStringLiteral("画像変換へ"), &TForm1::N12Click);
+    html5 = addCommand(PopupMenu1, QStringLiteral("htmlソースへ"), &TForm1::html5Click);
     USGrid->setContextMenu(PopupMenu1);
+    // The buttons of the resize tab and the source tab.
+    connectButton(Button1, &TForm1::Button1Click);
+    connectButton(Button2, &TForm1::Button2Click);
+    connectButton(BitBtn1, &TForm1::BitBtn1Click);
+    connectButton(BitBtn2, &TForm1::BitBtn2Click);
 }
 
 } // namespace qorvel

@@ -4,6 +4,7 @@
 #include "app/WindowServices.h"
 #include "browser/BrowserView.h"
 #include "collect/FolderScan.h"
+#include "pages/SourceText.h"
 
 #include <QMainWindow>
 #include <array>
@@ -69,6 +70,8 @@ public:
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
     QPlainTextEdit* RichEdit1 = nullptr;
+    // The file the source box last loaded, for a save that keeps the lines left alone.
+    LoadedText RichEdit1Text;
 
     // Main menu.
     QMenu* N1 = nullptr;
@@ -114,6 +117,7 @@ public:
     FileDialogSetup SDg;
     FileDialogSetup F_gazo;
     QFont FontDialog1Font;
+    std::string F_gazoFileName;
 
     // Application shell.
     void FormClose();
@@ -140,6 +144,15 @@ public:
     void USGridDblClick();
     void USGridKeyPress(char16_t key);
     void N5Click();
+
+    // Side tabs.
+    void N12Click();
+    void Button1Click();
+    void Button2Click();
+    std::string scratchPicture() const;
+    void html5Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
 
     // The status panel's text as the system's bytes.
     void setStatusPanel(int panel, const std::string& text);
@@ -168,6 +181,7 @@ private:
     // Runs a handler; a failure is shown in the failure box and the program goes on.
     void runGuarded(const std::function<void()>& handler);
     QAction* addCommand(QMenu* menu, const QString& caption, void (TForm1::*handler)());
+    void connectButton(QPushButton* button, void (TForm1::*handler)());
     QAction* addOption(const QString& caption, int tag);
     QAction* addSizePreset(const QString& caption, int tag);
 
