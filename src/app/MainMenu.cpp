@@ -70,10 +70,10 @@ void TForm1::createActions() {
 
     N9 = addPendingCommand(N8, QStringLiteral("リスト保存"));
     N10 = addPendingCommand(N8, QStringLiteral("リスト読み込み"));
-    html1 = addPendingCommand(N8, QStringLiteral("htmlに書き出し"));
-    htmlFrame1 = addPendingCommand(N8, QStringLiteral("htmlに書き出し(Frame)"));
+    html1 = addCommand(N8, QStringLiteral("htmlに書き出し"), &TForm1::html1Click);
+    htmlFrame1 = addCommand(N8, QStringLiteral("htmlに書き出し(Frame)"), &TForm1::htmlFrame1Click);
     html3 = addPendingCommand(N8, QStringLiteral("htmlに書き出し(画像Jpeg)"));
-    html4 = addPendingCommand(N8, QStringLiteral("htmlに書き出し(その他画像)"));
+    html4 = addCommand(N8, QStringLiteral("htmlに書き出し(その他画像)"), &TForm1::html4Click);
 
     N15 = addOption(QStringLiteral("行削除時に確認を求めない"), 0);
     html2 = addOption(QStringLiteral("html書込み後ブラウザ起動"), 0);
@@ -110,7 +110,7 @@ void TForm1::createContextMenu() {
     N6 = addCommand(PopupMenu1, QStringLiteral("選択行の削除"), &TForm1::N6Click);
     sortlist1 = addPendingCommand(PopupMenu1, QStringLiteral("ファイル名sort"));
     sortlist2 = addPendingCommand(PopupMenu1, QStringLiteral("HPタイトルsort"));
-    htmlGET2 = addPendingCommand(PopupMenu1, QStringLiteral("htmlタイトルGET"));
+    htmlGET2 = addCommand(PopupMenu1, QStringLiteral("htmlタイトルGET"), &TForm1::htmlGET1Click);
     N7 = addCommand(PopupMenu1, QStringLiteral("関連付けで開く"), &TForm1::N7Click);
     N11 = addCommand(PopupMenu1, QStringLiteral("リストクリア"), &TForm1::N11Click);
     N12 = addCommand(PopupMenu1, QStringLiteral("画像変換へ"), &TForm1::N12Click);

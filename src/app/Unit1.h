@@ -145,6 +145,18 @@ public:
     void USGridKeyPress(char16_t key);
     void N5Click();
 
+    // Titles and index pages.
+    void htmlGET1Click();
+    void html1Click();
+    void htmlFrame1Click();
+    void html4Click();
+    // The page-writing frame: SDg asks for the page path (a cancel ends it), then
+    // writePages(pagePath) builds and saves the page(s), then ShowWrittenPage(pagePath).
+    void writeIndexPage(const std::function<void(const std::string& pagePath)>& writePages);
+    void ShowWrittenPage(const std::string& pagePath);
+    // The path last chosen in SDg, offered again by every index-page writer.
+    std::string SDgFileName;
+
     // Side tabs.
     void N12Click();
     void Button1Click();

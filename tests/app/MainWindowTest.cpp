@@ -96,10 +96,10 @@ TEST_F(MainWindowTest, MenuTreeHoldsEveryCommand) {
     expectItems(itemsOf(form->N8->actions()),
                 {{"リスト保存", 0, false, false, "", false},
                  {"リスト読み込み", 0, false, false, "", false},
-                 {"htmlに書き出し", 0, false, false, "", false},
-                 {"htmlに書き出し(Frame)", 0, false, false, "", false},
+                 {"htmlに書き出し", 0, false, false, "", true},
+                 {"htmlに書き出し(Frame)", 0, false, false, "", true},
                  {"htmlに書き出し(画像Jpeg)", 0, false, false, "", false},
-                 {"htmlに書き出し(その他画像)", 0, false, false, "", false}});
+                 {"htmlに書き出し(その他画像)", 0, false, false, "", true}});
     expectItems(itemsOf(form->N14->actions()),
                 {{"行削除時に確認を求めない", 0, true, true, "", true},
                  {"html書込み後ブラウザ起動", 0, true, true, "", true},
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, MenuTreeHoldsEveryCommand) {
                 {{"選択行の削除", 0, false, false, "", true},
                  {"ファイル名sort", 0, false, false, "", false},
                  {"HPタイトルsort", 0, false, false, "", false},
-                 {"htmlタイトルGET", 0, false, false, "", false},
+                 {"htmlタイトルGET", 0, false, false, "", true},
                  {"関連付けで開く", 0, false, false, "", true},
                  {"リストクリア", 0, false, false, "", true},
                  {"画像変換へ", 0, false, false, "", false},

@@ -25,8 +25,9 @@ std::vector<std::string> FakeServices::chooseFilesToOpen(QWidget*, const FileDia
 }
 
 std::string FakeServices::chooseFileToSave(QWidget*, const FileDialogSetup& setup,
-                                           const std::string&) {
+                                           const std::string& lastName) {
     saveSetups.push_back(setup);
+    saveLastNames.push_back(lastName);
     return takeFront(saveAnswers, std::string());
 }
 

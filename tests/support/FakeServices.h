@@ -34,6 +34,8 @@ public:
     std::vector<QString> folderPrompts;
     std::vector<FileDialogSetup> openSetups;
     std::vector<FileDialogSetup> saveSetups;
+    // The name each save dialog offered at its start.
+    std::vector<std::string> saveLastNames;
     std::vector<MessageSetup> messages;
     std::vector<std::string> shellUrls;
     // The views in the order they were made (the window makes the list tab's view first).
