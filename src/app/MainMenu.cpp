@@ -72,7 +72,7 @@ void TForm1::createActions() {
     N10 = addPendingCommand(N8, QStringLiteral("リスト読み込み"));
     html1 = addCommand(N8, QStringLiteral("htmlに書き出し"), &TForm1::html1Click);
     htmlFrame1 = addCommand(N8, QStringLiteral("htmlに書き出し(Frame)"), &TForm1::htmlFrame1Click);
-    html3 = addPendingCommand(N8, QStringLiteral("htmlに書き出し(画像Jpeg)"));
+    html3 = addCommand(N8, QStringLiteral("htmlに書き出し(画像Jpeg)"), &TForm1::html3Click);
     html4 = addCommand(N8, QStringLiteral("htmlに書き出し(その他画像)"), &TForm1::html4Click);
 
     N15 = addOption(QStringLiteral("行削除時に確認を求めない"), 0);

@@ -4,6 +4,7 @@
 #include "app/WindowServices.h"
 #include "browser/BrowserView.h"
 #include "collect/FolderScan.h"
+#include "pages/JpegGallery.h"
 #include "pages/SourceText.h"
 
 #include <QMainWindow>
@@ -150,6 +151,9 @@ public:
     void html1Click();
     void htmlFrame1Click();
     void html4Click();
+    void html3Click();
+    // The gallery's thumbnails, in list order, with a progress dialog for long runs.
+    void writeThumbnails(std::vector<GalleryPicture> pictures);
     // The page-writing frame: SDg asks for the page path (a cancel ends it), then
     // writePages(pagePath) builds and saves the page(s), then ShowWrittenPage(pagePath).
     void writeIndexPage(const std::function<void(const std::string& pagePath)>& writePages);
