@@ -167,18 +167,23 @@ void registerRun(const std::string& name, std::function<void()> run) {
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
+        ->MeasureProcessCPUTime()
         ->Iterations(1)
-        ->Repetitions(2);
+        ->Repetitions(3);
 }
 
-void printRatio(const std::map<std::string, double>& times, const std::string& name,
+// Wall-clock ratio, and the ratio of the CPU time of all threads, which other work on a shared
+// machine disturbs less.
+void printRatio(const RecordingReporter& reporter, const std::string& name,
                 const std::string& reference) {
-    const auto time = times.find(name);
-    const auto referenceTime = times.find(reference);
-    if (time != times.end() && referenceTime != times.end()) {
-        std::printf("%-28s %10.1f ms  ratio to %s: %.2f\n", name.c_str(), time->second,
-                    reference.c_str(), time->second / referenceTime->second);
+    const std::map<std::string, double> real = reporter.milliseconds();
+    const std::map<std::string, double> cpu = reporter.cpuMilliseconds();
+    if (real.count(name) == 0 || real.count(reference) == 0) {
+        return;
     }
+    std::printf("%-20s %9.1f ms (CPU %9.1f ms)  to %s: wall %.2f, CPU %.2f\n", name.c_str(),
+                real.at(name), cpu.at(name), reference.c_str(), real.at(name) / real.at(reference),
+                cpu.at(name) / cpu.at(reference));
 }
 
 } // namespace
@@ -217,12 +222,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const std::map<std::string, double> times = reporter.milliseconds();
     std::printf("\nvipsthumbnail (libvips-tools): %s\n", vips ? "installed" : "not installed");
-    printRatio(times, "Gallery/1thread", wholeDecodeName);
-    printRatio(times, "Gallery/2threads", wholeDecodeName);
+    printRatio(reporter, "Gallery/1thread", wholeDecodeName);
+    printRatio(reporter, "Gallery/2threads", wholeDecodeName);
     if (vips) {
-        printRatio(times, "Gallery/2threads", vipsName);
+        printRatio(reporter, "Gallery/2threads", vipsName);
     }
 
     std::printf("\nMaking one 16000x12000 picture ...\n");
