@@ -229,18 +229,25 @@ int main(int argc, char** argv) {
         printRatio(reporter, "Gallery/2threads", vipsName);
     }
 
-    std::printf("\nMaking one 16000x12000 picture ...\n");
-    std::fflush(stdout);
-    const std::string large = folder + "/large.jpg";
-    qorvel::writeFileBytes(
-        large,
-        qorvel::testing::makeJpeg({.width = 16000, .height = 12000, .quality = 75, .noise = 8}));
-    const double scaled =
-        peakMegabytes([&] { benchmark::DoNotOptimize(qorvel::scaledJpeg(large, 50)); });
-    const double whole = peakMegabytes([&] { decodeWhole(large, true); });
-    std::printf("Peak memory, 16000x12000: ScaleJpegToHeight %.1f MB, whole decode %.1f MB, "
-                "ratio %.3f\n",
-                scaled, whole, scaled / whole);
+    // A progressive picture needs libjpeg's coefficient buffer for the whole picture, whichever
+    // way it is decoded; a baseline one streams.
+    for (const bool progressive : {false, true}) {
+        const char* kind = progressive ? "progressive" : "baseline";
+        std::printf("\nMaking one %s 16000x12000 picture ...\n", kind);
+        std::fflush(stdout);
+        const std::string large = folder + "/large.jpg";
+        qorvel::writeFileBytes(large, qorvel::testing::makeJpeg({.width = 16000,
+                                                                 .height = 12000,
+                                                                 .progressive = progressive,
+                                                                 .quality = 75,
+                                                                 .noise = 8}));
+        const double scaled =
+            peakMegabytes([&] { benchmark::DoNotOptimize(qorvel::scaledJpeg(large, 50)); });
+        const double whole = peakMegabytes([&] { decodeWhole(large, true); });
+        std::printf("Peak memory, %s 16000x12000: ScaleJpegToHeight %.1f MB, whole decode %.1f MB, "
+                    "ratio %.3f\n",
+                    kind, scaled, whole, scaled / whole);
+    }
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "base/PlatformError.h"
 #include "pages/JpegScaling.h"
 #include "pages/JpegTestPictures.h"
+#include "pages/PageTestLists.h"
 #include "pages/ThumbnailPipeline.h"
 #include "support/TemporaryFolder.h"
 
@@ -18,18 +19,6 @@
 namespace qorvel::testing {
 namespace {
 
-StringGrid galleryList(const std::vector<std::pair<std::string, std::string>>& entries) {
-    StringGrid grid;
-    grid.setRowCount(static_cast<int>(entries.size()) + 2);
-    int row = 1;
-    for (const auto& [path, title] : entries) {
-        grid.setCell(0, row, path);
-        grid.setCell(2, row, title);
-        ++row;
-    }
-    return grid;
-}
-
 // "<HR><font size=""+2""><center>Qorvel(画像表示用)</center></font><HR>" in Shift-JIS.
 const std::string shiftJisGalleryHeading =
     "<HR><font size=\"+2\"><center>Qorvel(\x89\xe6\x91\x9c\x95\x5c\x8e\xa6\x97\x70)</center>"
@@ -37,21 +26,16 @@ const std::string shiftJisGalleryHeading =
 
 TEST(JpegGalleryTest, TheWorkedExampleInTheWindowsConvention) {
     const Conventions windows = Conventions::windows();
-    const StringGrid grid =
-        galleryList({{"C:\\pics\\Cat.jpg", "My cat"}, {"C:\\pics\\sq.jpg", ""}});
+    const StringGrid grid = listOf({{"C:\\pics\\Cat.jpg", "My cat"}, {"C:\\pics\\sq.jpg", ""}});
     const std::string page = "C:\\out\\gal.html";
     EXPECT_EQ(thumbnailFolder(windows, page), "C:\\out\\Thumb");
-    EXPECT_EQ(jpegGalleryPage(windows, grid, page).bytes(),
-              shiftJisGalleryHeading +
-                  "\r\n"
-                  "My cat<BR>\r\n"
-                  "<A href=\"file:///C:\\pics\\Cat.jpg\">\r\n"
-                  "<IMG SRC=\"file:///C:\\OUT\\THUMB\\TH_CAT.JPG\"></A><BR>\r\n"
-                  "<B>Cat.jpg</B><BR><BR>\r\n"
-                  "<BR>\r\n"
-                  "<A href=\"file:///C:\\pics\\sq.jpg\">\r\n"
-                  "<IMG SRC=\"file:///C:\\OUT\\THUMB\\TH_SQ.JPG\"></A><BR>\r\n"
-                  "<B>sq.jpg</B><BR><BR>\r\n");
+    EXPECT_EQ(
+        jpegGalleryPage(windows, grid, page).bytes(),
+        crlfLines({shiftJisGalleryHeading, "My cat<BR>", "<A href=\"file:///C:\\pics\\Cat.jpg\">",
+                   "<IMG SRC=\"file:///C:\\OUT\\THUMB\\TH_CAT.JPG\"></A><BR>",
+                   "<B>Cat.jpg</B><BR><BR>", "<BR>", "<A href=\"file:///C:\\pics\\sq.jpg\">",
+                   "<IMG SRC=\"file:///C:\\OUT\\THUMB\\TH_SQ.JPG\"></A><BR>",
+                   "<B>sq.jpg</B><BR><BR>"}));
     const std::vector<GalleryPicture> pictures = galleryPictures(windows, grid, page);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0].source, "C:\\pics\\Cat.jpg");
@@ -86,7 +70,7 @@ TEST(JpegGalleryTest, ThumbnailPaths) {
 
 TEST(JpegGalleryTest, TheFileNameAndTheUrlsFollowThePageRules) {
     const Conventions posix = Conventions::posix();
-    const StringGrid grid = galleryList({{"/p/a&b#1.jpg", " t "}});
+    const StringGrid grid = listOf({{"/p/a&b#1.jpg", " t "}});
     EXPECT_EQ(jpegGalleryPage(posix, grid, "/o/g.html").bytes(),
               galleryPageHeading(posix) + "\r\nt<BR>\r\n<A href=\"file:///p/a&b%231.jpg\">\r\n"
                                           "<IMG SRC=\"file:///o/Thumb/TH_A&B%231.JPG\"></A><BR>\r\n"
