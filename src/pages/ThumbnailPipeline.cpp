@@ -55,6 +55,9 @@ bool ThumbnailPipeline::writeNext(std::chrono::milliseconds timeout) {
     {
         std::unique_lock lock(mutex_);
         const std::size_t index = written_;
+        if (index == pictures_.size()) {
+            return false;
+        }
         const bool ready = resultReady_.wait_for(lock, timeout, [&] {
             return results_[index].bytes.has_value() || results_[index].failure != nullptr;
         });
