@@ -7,6 +7,7 @@
 #include "grid/USGrid.h"
 #include "pages/EditBytes.h"
 
+#include <QFontInfo>
 #include <QPlainTextEdit>
 
 namespace qorvel {
@@ -36,7 +37,11 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::BitBtn2Click() {
-    const std::optional<QFont> font = services_.chooseFont(this, FontDialog1Font);
+    // The dialog lists real families only, so it is shown the family that the font substitution
+    // resolves the font to ("ＭＳ Ｐゴシック" at start).
+    QFont shown = FontDialog1Font;
+    shown.setFamily(QFontInfo(FontDialog1Font).family());
+    const std::optional<QFont> font = services_.chooseFont(this, shown);
     if (!font) {
         return;
     }

@@ -1,3 +1,4 @@
+#include "app/EntryPoint.h"
 #include "pages/SideTabFixture.h"
 
 #include <QAction>
@@ -77,6 +78,7 @@ TEST_F(SourceTabTest, BeforeAnyRowIsChosenTheHeadingIsTakenAsThePath) {
 }
 
 TEST_F(SourceTabTest, TheChosenFontStaysAcrossLoads) {
+    installJapaneseFontSubstitutes();
     EXPECT_EQ(form->FontDialog1Font.family(), "ＭＳ Ｐゴシック");
     EXPECT_EQ(form->FontDialog1Font.pixelSize(), 12);
     QFont chosen(QStringLiteral("IPAGothic"));
@@ -85,6 +87,10 @@ TEST_F(SourceTabTest, TheChosenFontStaysAcrossLoads) {
     form->BitBtn2->click();
     services.fontAnswers.push_back(std::nullopt);
     form->BitBtn2->click();
+    ASSERT_EQ(services.fontInitials.size(), 2u);
+    EXPECT_EQ(services.fontInitials[0].family(), "IPAPGothic");
+    EXPECT_EQ(services.fontInitials[0].pixelSize(), 12);
+    EXPECT_EQ(services.fontInitials[1].family(), "IPAGothic");
     EXPECT_EQ(form->FontDialog1Font, chosen);
     load(folder.write("page.html", "text"));
     EXPECT_EQ(form->RichEdit1->font(), chosen);
