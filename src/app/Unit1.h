@@ -152,8 +152,6 @@ public:
     void htmlFrame1Click();
     void html4Click();
     void html3Click();
-    // The gallery's thumbnails, in list order, with a progress dialog for long runs.
-    void writeThumbnails(std::vector<GalleryPicture> pictures);
     // The page-writing frame: SDg asks for the page path (a cancel ends it), then
     // writePages(pagePath) builds and saves the page(s), then ShowWrittenPage(pagePath).
     void writeIndexPage(const std::function<void(const std::string& pagePath)>& writePages);
@@ -198,6 +196,8 @@ private:
     void runGuarded(const std::function<void()>& handler);
     QAction* addCommand(QMenu* menu, const QString& caption, void (TForm1::*handler)());
     void connectButton(QPushButton* button, void (TForm1::*handler)());
+    // The gallery's thumbnails, in list order, with a progress dialog for long runs.
+    void writeThumbnails(std::vector<GalleryPicture> pictures);
     QAction* addOption(const QString& caption, int tag);
     QAction* addSizePreset(const QString& caption, int tag);
 
