@@ -15,18 +15,24 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.error_occurred) {
             continue;
         }
+        const std::string& name = run.run_name.function_name;
         if (run.run_type == Run::RT_Iteration) {
-            iterationTimes_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            iterationTimes_[name].push_back(run.GetAdjustedRealTime());
+            iterationCpuTimes_[name].push_back(run.GetAdjustedCPUTime());
         } else if (run.aggregate_name == "median") {
-            reportedMedians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            reportedMedians_[name] = run.GetAdjustedRealTime();
+            reportedCpuMedians_[name] = run.GetAdjustedCPUTime();
         }
     }
     ConsoleReporter::ReportRuns(runs);
 }
 
-std::map<std::string, double> RatioReporter::milliseconds() const {
-    std::map<std::string, double> result = reportedMedians_;
-    for (auto [name, times] : iterationTimes_) {
+namespace {
+
+std::map<std::string, double> medians(const std::map<std::string, double>& reported,
+                                      const std::map<std::string, std::vector<double>>& runs) {
+    std::map<std::string, double> result = reported;
+    for (auto [name, times] : runs) {
         std::sort(times.begin(), times.end());
         const std::size_t middle = times.size() / 2;
         const double median =
@@ -34,6 +40,16 @@ std::map<std::string, double> RatioReporter::milliseconds() const {
         result.try_emplace(name, median);
     }
     return result;
+}
+
+} // namespace
+
+std::map<std::string, double> RatioReporter::milliseconds() const {
+    return medians(reportedMedians_, iterationTimes_);
+}
+
+std::map<std::string, double> RatioReporter::cpuMilliseconds() const {
+    return medians(reportedCpuMedians_, iterationCpuTimes_);
 }
 
 void RatioReporter::printRatios(

@@ -17,8 +17,10 @@ public:
     RatioReporter();
     void ReportRuns(const std::vector<Run>& runs) override;
 
-    // Milliseconds per iteration by benchmark name.
+    // Milliseconds per iteration by benchmark name: real time, and CPU time (of the process's
+    // threads, for benchmarks that measure it).
     std::map<std::string, double> milliseconds() const;
+    std::map<std::string, double> cpuMilliseconds() const;
     // One line per case: its time, and its ratio to its reference when both ran.
     void
     printRatios(const std::vector<std::pair<std::string, std::string>>& caseAndReference) const;
@@ -27,7 +29,9 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> iterationTimes_;
+    std::map<std::string, std::vector<double>> iterationCpuTimes_;
     std::map<std::string, double> reportedMedians_;
+    std::map<std::string, double> reportedCpuMedians_;
 };
 
 // Runs the registered benchmarks, prints every one's ratio to the reference and returns the

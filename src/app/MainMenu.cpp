@@ -1,5 +1,5 @@
 // The main menu and the file list's context menu: every command's caption, tag, check mark and
-// shortcut, and the handler it runs.
+// shortcut, and the handler it runs; the side tabs' buttons and their handlers.
 #include "app/Unit1.h"
 
 #include "app/MenuTags.h"
@@ -8,24 +8,20 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenuBar>
+#include <QPushButton>
 
 namespace qorvel {
-namespace {
-
-// A command whose handler comes with a later part of the program: shown, but not offered.
-QAction* addPendingCommand(QMenu* menu, const QString& caption) {
-    QAction* action = menu->addAction(caption);
-    action->setEnabled(false);
-    return action;
-}
-
-} // namespace
 
 QAction* TForm1::addCommand(QMenu* menu, const QString& caption, void (TForm1::*handler)()) {
     QAction* action = menu->addAction(caption);
     connect(action, &QAction::triggered, this,
             [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
     return action;
+}
+
+void TForm1::connectButton(QPushButton* button, void (TForm1::*handler)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
 }
 
 QAction* TForm1::addOption(const QString& caption, int tag) {
@@ -66,7 +62,7 @@ void TForm1::createActions() {
     N10 = addCommand(N8, QStringLiteral("リスト読み込み"), &TForm1::N10Click);
     html1 = addCommand(N8, QStringLiteral("htmlに書き出し"), &TForm1::html1Click);
     htmlFrame1 = addCommand(N8, QStringLiteral("htmlに書き出し(Frame)"), &TForm1::htmlFrame1Click);
-    html3 = addPendingCommand(N8, QStringLiteral("htmlに書き出し(画像Jpeg)"));
+    html3 = addCommand(N8, QStringLiteral("htmlに書き出し(画像Jpeg)"), &TForm1::html3Click);
     html4 = addCommand(N8, QStringLiteral("htmlに書き出し(その他画像)"), &TForm1::html4Click);
 
     N15 = addOption(QStringLiteral("行削除時に確認を求めない"), 0);
@@ -107,9 +103,14 @@ void TForm1::createContextMenu() {
     htmlGET2 = addCommand(PopupMenu1, QStringLiteral("htmlタイトルGET"), &TForm1::htmlGET1Click);
     N7 = addCommand(PopupMenu1, QStringLiteral("関連付けで開く"), &TForm1::N7Click);
     N11 = addCommand(PopupMenu1, QStringLiteral("リストクリア"), &TForm1::N11Click);
-    N12 = addPendingCommand(PopupMenu1, QStringLiteral("画像変換へ"));
-    html5 = addPendingCommand(PopupMenu1, QStringLiteral("htmlソースへ"));
+    N12 = addCommand(PopupMenu1, QStringLiteral("画像変換へ"), &TForm1::N12Click);
+    html5 = addCommand(PopupMenu1, QStringLiteral("htmlソースへ"), &TForm1::html5Click);
     USGrid->setContextMenu(PopupMenu1);
+    // The buttons of the resize tab and the source tab.
+    connectButton(Button1, &TForm1::Button1Click);
+    connectButton(Button2, &TForm1::Button2Click);
+    connectButton(BitBtn1, &TForm1::BitBtn1Click);
+    connectButton(BitBtn2, &TForm1::BitBtn2Click);
 }
 
 } // namespace qorvel

@@ -165,9 +165,6 @@ QWidget* TForm1::createResizeTab() {
     LabeledEdit2 = new LabeledEdit(QStringLiteral("画像高さ入力"), panel);
     Button1 = new QPushButton(QStringLiteral("convert"), panel);
     Button2 = new QPushButton(QStringLiteral("save"), panel);
-    // The resize commands are not built yet.
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
     // One row from the left at the design's widths; the panel's rest stays empty.
     LabeledEdit1->setFixedWidth(sourceNameEditWidth);
     LabeledEdit2->setFixedWidth(heightEditWidth);
@@ -201,9 +198,6 @@ QWidget* TForm1::createSourceTab() {
     LabeledEdit3 = new LabeledEdit(QStringLiteral("ソースファイル名"), panel);
     BitBtn1 = new QPushButton(QStringLiteral("保存"), panel);
     BitBtn2 = new QPushButton(QStringLiteral("フォント"), panel);
-    // The source view commands are not built yet.
-    BitBtn1->setEnabled(false);
-    BitBtn2->setEnabled(false);
     panelLayout->addWidget(LabeledEdit3, 1);
     panelLayout->addWidget(BitBtn1, 0, Qt::AlignBottom);
     panelLayout->addWidget(BitBtn2, 0, Qt::AlignBottom);

@@ -4,6 +4,8 @@
 #include "app/WindowServices.h"
 #include "browser/BrowserView.h"
 #include "collect/FolderScan.h"
+#include "pages/JpegGallery.h"
+#include "pages/SourceText.h"
 
 #include <QMainWindow>
 #include <array>
@@ -69,6 +71,8 @@ public:
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
     QPlainTextEdit* RichEdit1 = nullptr;
+    // The file the source box last loaded, for a save that keeps the lines left alone.
+    LoadedText RichEdit1Text;
 
     // Main menu.
     QMenu* N1 = nullptr;
@@ -114,6 +118,7 @@ public:
     FileDialogSetup SDg;
     FileDialogSetup F_gazo;
     QFont FontDialog1Font;
+    std::string F_gazoFileName;
 
     // Application shell.
     void FormClose();
@@ -154,12 +159,22 @@ public:
     void html1Click();
     void htmlFrame1Click();
     void html4Click();
+    void html3Click();
     // The page-writing frame: SDg asks for the page path (a cancel ends it), then
     // writePages(pagePath) builds and saves the page(s), then ShowWrittenPage(pagePath).
     void writeIndexPage(const std::function<void(const std::string& pagePath)>& writePages);
     void ShowWrittenPage(const std::string& pagePath);
     // The path last chosen in SDg, offered again by every index-page writer.
     std::string SDgFileName;
+
+    // Side tabs.
+    void N12Click();
+    void Button1Click();
+    void Button2Click();
+    std::string scratchPicture() const;
+    void html5Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
 
     // The status panel's text as the system's bytes.
     void setStatusPanel(int panel, const std::string& text);
@@ -192,6 +207,9 @@ private:
     // Runs a handler; a failure is shown in the failure box and the program goes on.
     void runGuarded(const std::function<void()>& handler);
     QAction* addCommand(QMenu* menu, const QString& caption, void (TForm1::*handler)());
+    void connectButton(QPushButton* button, void (TForm1::*handler)());
+    // The gallery's thumbnails, in list order, with a progress dialog for long runs.
+    void writeThumbnails(std::vector<GalleryPicture> pictures);
     QAction* addOption(const QString& caption, int tag);
     QAction* addSizePreset(const QString& caption, int tag);
 

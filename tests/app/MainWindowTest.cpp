@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, MenuTreeHoldsEveryCommand) {
                  {"リスト読み込み", 0, false, false, "", true},
                  {"htmlに書き出し", 0, false, false, "", true},
                  {"htmlに書き出し(Frame)", 0, false, false, "", true},
-                 {"htmlに書き出し(画像Jpeg)", 0, false, false, "", false},
+                 {"htmlに書き出し(画像Jpeg)", 0, false, false, "", true},
                  {"htmlに書き出し(その他画像)", 0, false, false, "", true}});
     expectItems(itemsOf(form->N14->actions()),
                 {{"行削除時に確認を求めない", 0, true, true, "", true},
@@ -122,8 +122,8 @@ TEST_F(MainWindowTest, MenuTreeHoldsEveryCommand) {
                  {"htmlタイトルGET", 0, false, false, "", true},
                  {"関連付けで開く", 0, false, false, "", true},
                  {"リストクリア", 0, false, false, "", true},
-                 {"画像変換へ", 0, false, false, "", false},
-                 {"htmlソースへ", 0, false, false, "", false}});
+                 {"画像変換へ", 0, false, false, "", true},
+                 {"htmlソースへ", 0, false, false, "", true}});
     for (QAction* pattern : form->kaa->actions()) {
         EXPECT_EQ(pattern->actionGroup(), form->patternGroup);
     }

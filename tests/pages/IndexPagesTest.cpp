@@ -3,6 +3,7 @@
 #include "pages/FramePages.h"
 #include "pages/ImageGalleryPage.h"
 #include "pages/ListPage.h"
+#include "pages/PageTestLists.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,27 +16,6 @@
 
 namespace qorvel::testing {
 namespace {
-
-// A file list of (full path, title) entries with the empty row after them.
-StringGrid listOf(const std::vector<std::pair<std::string, std::string>>& entries) {
-    StringGrid grid;
-    grid.setRowCount(static_cast<int>(entries.size()) + 2);
-    int row = 1;
-    for (const auto& [path, title] : entries) {
-        grid.setCell(0, row, path);
-        grid.setCell(2, row, title);
-        ++row;
-    }
-    return grid;
-}
-
-std::string crlfLines(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) {
-        bytes += line + "\r\n";
-    }
-    return bytes;
-}
 
 const std::string heading = "<HR><font size=\"+2\"><center>Qorvel</center></font><HR>";
 // "右のフレームのリンクをクリックするとここに表示されます<BR>" and "<BR>構成ファイル<BR>" in

@@ -36,7 +36,8 @@ int FakeServices::showMessage(QWidget*, const MessageSetup& setup) {
     return takeFront(messageAnswers, setup.escapeButton);
 }
 
-std::optional<QFont> FakeServices::chooseFont(QWidget*, const QFont&) {
+std::optional<QFont> FakeServices::chooseFont(QWidget*, const QFont& initial) {
+    fontInitials.push_back(initial);
     return takeFront(fontAnswers, std::optional<QFont>());
 }
 

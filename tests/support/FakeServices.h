@@ -37,6 +37,7 @@ public:
     // The name each save dialog offered at its start.
     std::vector<std::string> saveLastNames;
     std::vector<MessageSetup> messages;
+    std::vector<QFont> fontInitials;
     std::vector<std::string> shellUrls;
     // The views in the order they were made (the window makes the list tab's view first).
     std::vector<RecordingBrowserView*> views;

@@ -1,0 +1,64 @@
+// The JPEG thumbnail gallery "htmlに書き出し(画像Jpeg)" of the menu "オリジナルリスト".
+#include "app/Unit1.h"
+
+#include "grid/USGrid.h"
+#include "pages/JpegGallery.h"
+#include "pages/ThumbnailPipeline.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace qorvel {
+namespace {
+
+// The progress dialog shows when the pictures take longer than this.
+constexpr int progressDelayMs = 500;
+constexpr std::chrono::milliseconds pollInterval{50};
+
+// The user cancelled the gallery: it ends like a failure, without a message.
+struct GalleryCancelled {};
+
+QString progressText(std::size_t written, std::size_t total) {
+    return QStringLiteral("%1 / %2").arg(written).arg(total);
+}
+
+} // namespace
+
+void TForm1::html3Click() {
+    try {
+        writeIndexPage([this](const std::string& pagePath) {
+            const Conventions& conventions = Conventions::host();
+            const StringGrid& grid = USGrid->grid();
+            makeThumbnailFolder(thumbnailFolder(conventions, pagePath));
+            const PageText page = jpegGalleryPage(conventions, grid, pagePath);
+            writeThumbnails(galleryPictures(conventions, grid, pagePath));
+            savePage(pagePath, page);
+        });
+    } catch (const GalleryCancelled&) {
+    }
+}
+
+void TForm1::writeThumbnails(std::vector<GalleryPicture> pictures) {
+    ThumbnailPipeline pipeline(std::move(pictures), thumbnailWorkerCount());
+    const std::size_t total = pipeline.pictureCount();
+    QProgressDialog progress(progressText(0, total), QStringLiteral("キャンセル"), 0,
+                             static_cast<int>(total), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressDelayMs);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    while (pipeline.writtenCount() < total) {
+        if (pipeline.writeNext(pollInterval)) {
+            progress.setLabelText(progressText(pipeline.writtenCount(), total));
+            progress.setValue(static_cast<int>(pipeline.writtenCount()));
+        }
+        // Until the modal dialog shows, no input may start another command.
+        QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
+        if (progress.wasCanceled()) {
+            throw GalleryCancelled{};
+        }
+    }
+}
+
+} // namespace qorvel

@@ -1,0 +1,212 @@
+#include "pages/JpegScaling.h"
+
+#include "base/CodePage.h"
+#include "base/TextLineFile.h"
+#include "pages/JpegLibrary.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+namespace qorvel {
+namespace {
+
+// The x87 80-bit format, whose rounding the width rule is defined in.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the width rule needs long double with a 64-bit significand");
+
+constexpr int rgbComponents = 3;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string hostText(const std::string& utf8) {
+    return CodePage::host().fromUtf8(utf8);
+}
+
+// The encoder of one scaled picture, writing into memory.
+class Encoder {
+public:
+    Encoder(std::uint32_t width, std::uint32_t height) {
+        info_.err = useErrorManager(errors_);
+        runJpegStep(errors_, [&] { jpeg_create_compress(&info_); });
+        runJpegStep(errors_, [&] {
+            jpeg_mem_dest(&info_, &buffer_, &size_);
+            info_.image_width = width;
+            info_.image_height = height;
+            applyEncodingSettings(info_);
+            jpeg_start_compress(&info_, TRUE);
+        });
+    }
+    ~Encoder() {
+        jpeg_destroy_compress(&info_);
+        std::free(buffer_);
+    }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+
+    void writeRow(unsigned char* row) {
+        runJpegStep(errors_, [&] { jpeg_write_scanlines(&info_, &row, 1); });
+    }
+
+    std::string finish() {
+        runJpegStep(errors_, [&] { jpeg_finish_compress(&info_); });
+        return std::string(reinterpret_cast<const char*>(buffer_), size_);
+    }
+
+private:
+    jpeg_compress_struct info_{};
+    JpegErrorManager errors_{};
+    unsigned char* buffer_ = nullptr;
+    unsigned long size_ = 0;
+};
+
+// One target row from one decoded source row: RGB triples, or palette indexes of grey shades.
+void stretchRow(const jpeg_decompress_struct& info, const unsigned char* source,
+                unsigned char* target, std::uint32_t targetWidth) {
+    const bool palette = decodesToPalette(info);
+    for (std::uint32_t x = 0; x < targetWidth; ++x) {
+        const std::uint32_t column = nearestSource(x, targetWidth, info.output_width);
+        unsigned char* pixel = target + std::size_t{x} * rgbComponents;
+        if (palette) {
+            const unsigned char shade = info.colormap[0][source[column]];
+            pixel[0] = pixel[1] = pixel[2] = shade;
+        } else {
+            const unsigned char* from = source + std::size_t{column} * rgbComponents;
+            pixel[0] = from[0];
+            pixel[1] = from[1];
+            pixel[2] = from[2];
+        }
+    }
+}
+
+} // namespace
+
+std::int64_t scaledWidth(std::int32_t height, std::uint32_t sourceWidth,
+                         std::uint32_t sourceHeight) {
+    const long double quotient =
+        static_cast<long double>(height) / static_cast<long double>(sourceHeight);
+    const long double width = quotient * static_cast<long double>(sourceWidth);
+    return static_cast<std::int64_t>(width);
+}
+
+std::uint32_t nearestSource(std::uint64_t target, std::uint64_t targetSize,
+                            std::uint64_t sourceSize) {
+    return static_cast<std::uint32_t>((2 * target + 1) * sourceSize / (2 * targetSize));
+}
+
+std::string heightNotPositiveMessage(std::int32_t height) {
+    return hostText("画像の高さ " + std::to_string(height) + " は 1 以上で指定してください");
+}
+
+std::string zeroWidthMessage(std::int32_t height, std::uint32_t sourceWidth,
+                             std::uint32_t sourceHeight) {
+    return hostText(std::to_string(sourceWidth) + "×" + std::to_string(sourceHeight) +
+                    " の画像は高さ " + std::to_string(height) + " では幅が 0 になります");
+}
+
+std::string pictureTooLargeMessage(std::int64_t width, std::int32_t height) {
+    return hostText("変換後の画像 " + std::to_string(width) + "×" + std::to_string(height) +
+                    " は大きすぎます (" + std::to_string(maxScaledPixels) + " 画素まで)");
+}
+
+// The file is declared first so that it is closed after the decoder is destroyed.
+struct JpegPicture::Decoder {
+    File file;
+    jpeg_decompress_struct info{};
+    JpegErrorManager errors{};
+
+    ~Decoder() { jpeg_destroy_decompress(&info); }
+};
+
+JpegPicture::JpegPicture(const std::string& path) : decoder_(std::make_unique<Decoder>()) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw PlatformError(fileOpenMessage(path));
+    }
+    Decoder& decoder = *decoder_;
+    decoder.file.reset(std::fopen(path.c_str(), "rb"));
+    if (!decoder.file) {
+        throw PlatformError(fileOpenMessage(path));
+    }
+    jpeg_decompress_struct& info = decoder.info;
+    std::FILE* file = decoder.file.get();
+    info.err = useErrorManager(decoder.errors);
+    runJpegStep(decoder.errors, [&] { jpeg_create_decompress(&info); });
+    runJpegStep(decoder.errors, [&] {
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        applyDecodingSettings(info);
+    });
+}
+
+JpegPicture::~JpegPicture() = default;
+
+std::uint32_t JpegPicture::width() const {
+    return decoder_->info.image_width;
+}
+
+std::uint32_t JpegPicture::height() const {
+    return decoder_->info.image_height;
+}
+
+std::string JpegPicture::scaledToHeight(std::int32_t height) {
+    if (height <= 0) {
+        throw PlatformError(heightNotPositiveMessage(height));
+    }
+    const std::int64_t width = scaledWidth(height, this->width(), this->height());
+    if (width == 0) {
+        throw PlatformError(zeroWidthMessage(height, this->width(), this->height()));
+    }
+    if (width > maxScaledPixels / height) {
+        throw PlatformError(pictureTooLargeMessage(width, height));
+    }
+    const auto targetWidth = static_cast<std::uint32_t>(width);
+    const auto targetHeight = static_cast<std::uint32_t>(height);
+
+    jpeg_decompress_struct& info = decoder_->info;
+    JpegErrorManager& errors = decoder_->errors;
+    runJpegStep(errors, [&] { jpeg_start_decompress(&info); });
+    const bool mustDecodeEveryRow = decodesToPalette(info);
+
+    Encoder encoder(targetWidth, targetHeight);
+    std::vector<unsigned char> sourceRow(std::size_t{info.output_width} *
+                                         static_cast<std::size_t>(info.output_components));
+    std::vector<unsigned char> targetRow(std::size_t{targetWidth} * rgbComponents);
+    unsigned char* sourceRows[1] = {sourceRow.data()};
+    std::int64_t rowInTarget = -1;
+    for (std::uint32_t y = 0; y < targetHeight; ++y) {
+        const std::uint32_t sampled = nearestSource(y, targetHeight, info.output_height);
+        if (sampled != rowInTarget) {
+            runJpegStep(errors, [&] {
+                if (!mustDecodeEveryRow && sampled > info.output_scanline) {
+                    jpeg_skip_scanlines(&info, sampled - info.output_scanline);
+                }
+                while (info.output_scanline <= sampled) {
+                    jpeg_read_scanlines(&info, sourceRows, 1);
+                }
+            });
+            stretchRow(info, sourceRow.data(), targetRow.data(), targetWidth);
+            rowInTarget = sampled;
+        }
+        encoder.writeRow(targetRow.data());
+    }
+    // The rows below the last one shown are not needed.
+    jpeg_abort_decompress(&info);
+    return encoder.finish();
+}
+
+std::string scaledJpeg(const std::string& source, std::int32_t height) {
+    JpegPicture picture(source);
+    return picture.scaledToHeight(height);
+}
+
+void ScaleJpegToHeight(const std::string& source, std::int32_t height,
+                       const std::string& destination) {
+    writeFileBytes(destination, scaledJpeg(source, height));
+}
+
+} // namespace qorvel

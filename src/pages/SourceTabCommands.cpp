@@ -1,0 +1,52 @@
+// The source view tab "htmlソース": the context-menu command "htmlソースへ" and the buttons
+// "保存" and "フォント".
+#include "app/Unit1.h"
+
+#include "app/LabeledEdit.h"
+#include "base/TextLineFile.h"
+#include "grid/USGrid.h"
+#include "pages/EditBytes.h"
+
+#include <QFontInfo>
+#include <QPlainTextEdit>
+
+namespace qorvel {
+namespace {
+
+std::u16string boxText(const QPlainTextEdit& box) {
+    const QString text = box.toPlainText();
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
+
+} // namespace
+
+void TForm1::html5Click() {
+    const std::string path = USGrid->grid().cell(0, CurrentRow);
+    showBytes(*LabeledEdit3, path);
+    LoadedText loaded(readFileBytes(path), CodePage::host());
+    const std::u16string shown = loaded.shownText();
+    RichEdit1->setPlainText(QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size())));
+    RichEdit1Text = std::move(loaded);
+}
+
+void TForm1::BitBtn1Click() {
+    const std::string path = bytesOf(*LabeledEdit3);
+    writeLines(path,
+               RichEdit1Text.linesToSave(splitBoxLines(boxText(*RichEdit1)), CodePage::host()));
+}
+
+void TForm1::BitBtn2Click() {
+    // The dialog lists real families only, so it is shown the family that the font substitution
+    // resolves the font to ("ＭＳ Ｐゴシック" at start).
+    QFont shown = FontDialog1Font;
+    shown.setFamily(QFontInfo(FontDialog1Font).family());
+    const std::optional<QFont> font = services_.chooseFont(this, shown);
+    if (!font) {
+        return;
+    }
+    FontDialog1Font = *font;
+    RichEdit1->setFont(*font);
+}
+
+} // namespace qorvel

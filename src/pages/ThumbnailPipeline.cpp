@@ -1,0 +1,86 @@
+#include "pages/ThumbnailPipeline.h"
+
+#include "base/TextLineFile.h"
+#include "pages/JpegScaling.h"
+
+#include <algorithm>
+
+namespace qorvel {
+
+ThumbnailPipeline::ThumbnailPipeline(std::vector<GalleryPicture> pictures, unsigned workerCount)
+    : pictures_(std::move(pictures)), results_(pictures_.size()),
+      window_(2 * std::max(1u, workerCount)) {
+    const std::size_t threads = std::min<std::size_t>(std::max(1u, workerCount), pictures_.size());
+    for (std::size_t i = 0; i < threads; ++i) {
+        workers_.emplace_back([this] { work(); });
+    }
+}
+
+ThumbnailPipeline::~ThumbnailPipeline() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    slotFree_.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+void ThumbnailPipeline::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        slotFree_.wait(lock, [this] {
+            return stopping_ || next_ >= pictures_.size() || next_ < written_ + window_;
+        });
+        if (stopping_ || next_ >= pictures_.size()) {
+            return;
+        }
+        const std::size_t index = next_++;
+        lock.unlock();
+        Result result;
+        try {
+            result.bytes = scaledJpeg(pictures_[index].source, thumbnailHeight);
+        } catch (...) {
+            result.failure = std::current_exception();
+        }
+        lock.lock();
+        results_[index] = std::move(result);
+        resultReady_.notify_all();
+    }
+}
+
+bool ThumbnailPipeline::writeNext(std::chrono::milliseconds timeout) {
+    Result result;
+    {
+        std::unique_lock lock(mutex_);
+        const std::size_t index = written_;
+        if (index == pictures_.size()) {
+            return false;
+        }
+        const bool ready = resultReady_.wait_for(lock, timeout, [&] {
+            return results_[index].bytes.has_value() || results_[index].failure != nullptr;
+        });
+        if (!ready) {
+            return false;
+        }
+        result = std::move(results_[index]);
+        results_[index] = Result{};
+    }
+    if (result.failure) {
+        std::rethrow_exception(result.failure);
+    }
+    writeFileBytes(pictures_[written_].thumbnail, *result.bytes);
+    {
+        const std::lock_guard lock(mutex_);
+        ++written_;
+    }
+    slotFree_.notify_all();
+    return true;
+}
+
+unsigned thumbnailWorkerCount() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace qorvel

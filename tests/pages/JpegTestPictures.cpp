@@ -1,0 +1,236 @@
+#include "pages/JpegTestPictures.h"
+
+#include "pages/JpegLibrary.h"
+#include "pages/JpegScaling.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace qorvel::testing {
+namespace {
+
+constexpr int zigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                            12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                            35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                            58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// A small fast generator: the corpus of the benchmark is large.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed * 2654435761u + 1) {}
+    int next(int amplitude) {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return amplitude == 0 ? 0 : static_cast<int>(state_ % (2 * amplitude + 1)) - amplitude;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+unsigned char clampSample(int value) {
+    return static_cast<unsigned char>(value < 0 ? 0 : (value > 255 ? 255 : value));
+}
+
+struct CompressObject {
+    jpeg_compress_struct info{};
+    JpegErrorManager errors{};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    CompressObject() {
+        info.err = useErrorManager(errors);
+        runJpegStep(errors, [&] { jpeg_create_compress(&info); });
+    }
+    ~CompressObject() {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+    }
+};
+
+struct DecompressObject {
+    std::FILE* file = nullptr;
+    jpeg_decompress_struct info{};
+    JpegErrorManager errors{};
+    explicit DecompressObject(const std::string& path) : file(std::fopen(path.c_str(), "rb")) {
+        if (file == nullptr) {
+            throw std::runtime_error("cannot open " + path);
+        }
+        info.err = useErrorManager(errors);
+        runJpegStep(errors, [&] { jpeg_create_decompress(&info); });
+    }
+    ~DecompressObject() {
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+    }
+};
+
+std::string encodeRows(std::uint32_t width, const std::vector<std::vector<unsigned char>>& rows) {
+    CompressObject encoder;
+    runJpegStep(encoder.errors, [&] {
+        jpeg_mem_dest(&encoder.info, &encoder.buffer, &encoder.size);
+        encoder.info.image_width = width;
+        encoder.info.image_height = static_cast<JDIMENSION>(rows.size());
+        applyEncodingSettings(encoder.info);
+        jpeg_start_compress(&encoder.info, TRUE);
+    });
+    for (const std::vector<unsigned char>& row : rows) {
+        unsigned char* data = const_cast<unsigned char*>(row.data());
+        runJpegStep(encoder.errors, [&] { jpeg_write_scanlines(&encoder.info, &data, 1); });
+    }
+    runJpegStep(encoder.errors, [&] { jpeg_finish_compress(&encoder.info); });
+    return std::string(reinterpret_cast<const char*>(encoder.buffer), encoder.size);
+}
+
+int readWord(const std::string& bytes, std::size_t pos) {
+    return (static_cast<unsigned char>(bytes.at(pos)) << 8) |
+           static_cast<unsigned char>(bytes.at(pos + 1));
+}
+
+} // namespace
+
+std::string makeJpeg(const PictureSpec& spec) {
+    CompressObject encoder;
+    const int components = spec.greyscale ? 1 : 3;
+    runJpegStep(encoder.errors, [&] {
+        jpeg_mem_dest(&encoder.info, &encoder.buffer, &encoder.size);
+        encoder.info.image_width = spec.width;
+        encoder.info.image_height = spec.height;
+        encoder.info.input_components = components;
+        encoder.info.in_color_space = spec.greyscale ? JCS_GRAYSCALE : JCS_RGB;
+        jpeg_set_defaults(&encoder.info);
+        jpeg_set_quality(&encoder.info, spec.quality, TRUE);
+        encoder.info.restart_in_rows = spec.restartRows;
+        if (spec.progressive) {
+            jpeg_simple_progression(&encoder.info);
+        }
+        jpeg_start_compress(&encoder.info, TRUE);
+    });
+    Noise noise(spec.seed);
+    std::vector<unsigned char> row(std::size_t{spec.width} * components);
+    unsigned char* data = row.data();
+    for (std::uint32_t y = 0; y < spec.height; ++y) {
+        for (std::uint32_t x = 0; x < spec.width; ++x) {
+            const int base = static_cast<int>((x * 255) / spec.width + (y * 127) / spec.height);
+            for (int c = 0; c < components; ++c) {
+                row[std::size_t{x} * components + c] =
+                    clampSample(base / (c + 1) + 40 * c + noise.next(spec.noise));
+            }
+        }
+        runJpegStep(encoder.errors, [&] { jpeg_write_scanlines(&encoder.info, &data, 1); });
+    }
+    runJpegStep(encoder.errors, [&] { jpeg_finish_compress(&encoder.info); });
+    return std::string(reinterpret_cast<const char*>(encoder.buffer), encoder.size);
+}
+
+JpegFacts readJpegFacts(const std::string& bytes) {
+    JpegFacts facts;
+    std::size_t pos = 2; // after SOI
+    while (pos + 4 <= bytes.size()) {
+        const int marker = static_cast<unsigned char>(bytes[pos + 1]);
+        const int length = readWord(bytes, pos + 2);
+        const std::size_t body = pos + 4;
+        if (marker == 0xDB) {
+            for (std::size_t table = body; table < pos + 2 + length; table += 65) {
+                const int id = static_cast<unsigned char>(bytes[table]) & 0x0F;
+                facts.quantTables.resize(std::max<std::size_t>(facts.quantTables.size(), id + 1));
+                for (int i = 0; i < 64; ++i) {
+                    facts.quantTables[id][zigzag[i]] =
+                        static_cast<unsigned char>(bytes[table + 1 + i]);
+                }
+            }
+        } else if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+            facts.frameMarker = marker;
+            facts.height = static_cast<std::uint32_t>(readWord(bytes, body + 1));
+            facts.width = static_cast<std::uint32_t>(readWord(bytes, body + 3));
+            const int count = static_cast<unsigned char>(bytes[body + 5]);
+            for (int c = 0; c < count; ++c) {
+                const int factors = static_cast<unsigned char>(bytes[body + 7 + 3 * c]);
+                facts.sampling.push_back({factors >> 4, factors & 0x0F});
+            }
+        } else if (marker == 0xDA) {
+            ++facts.scanCount;
+            // Skip the entropy-coded data up to the next marker that is no restart or stuffing.
+            pos = body + length - 2;
+            while (pos + 1 < bytes.size() &&
+                   !(static_cast<unsigned char>(bytes[pos]) == 0xFF && bytes[pos + 1] != 0 &&
+                     (static_cast<unsigned char>(bytes[pos + 1]) < 0xD0 ||
+                      static_cast<unsigned char>(bytes[pos + 1]) > 0xD7))) {
+                ++pos;
+            }
+            continue;
+        } else if (marker == 0xD9) {
+            break;
+        }
+        pos += 2 + length;
+    }
+    return facts;
+}
+
+const std::array<int, 64>& standardLuminanceTable() {
+    static const std::array<int, 64> table = {
+        16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+        14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+        18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+        49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+    return table;
+}
+
+const std::array<int, 64>& standardChrominanceTable() {
+    static const std::array<int, 64> table = {
+        17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
+        99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+        99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+    return table;
+}
+
+std::vector<std::vector<unsigned char>> decodeWholeRgb(const std::string& path) {
+    DecompressObject decoder(path);
+    jpeg_decompress_struct& info = decoder.info;
+    runJpegStep(decoder.errors, [&] {
+        jpeg_stdio_src(&info, decoder.file);
+        jpeg_read_header(&info, TRUE);
+        applyDecodingSettings(info);
+        jpeg_start_decompress(&info);
+    });
+    const bool palette = decodesToPalette(info);
+    std::vector<std::vector<unsigned char>> rows;
+    std::vector<unsigned char> row(std::size_t{info.output_width} *
+                                   static_cast<std::size_t>(info.output_components));
+    unsigned char* data = row.data();
+    while (info.output_scanline < info.output_height) {
+        runJpegStep(decoder.errors, [&] { jpeg_read_scanlines(&info, &data, 1); });
+        std::vector<unsigned char> rgb(std::size_t{info.output_width} * 3);
+        for (std::size_t x = 0; x < info.output_width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                rgb[x * 3 + c] = palette ? info.colormap[0][row[x]] : row[x * 3 + c];
+            }
+        }
+        rows.push_back(std::move(rgb));
+    }
+    runJpegStep(decoder.errors, [&] { jpeg_finish_decompress(&info); });
+    return rows;
+}
+
+std::string scaledFromWholeDecode(const std::string& path, std::int32_t height) {
+    const std::vector<std::vector<unsigned char>> source = decodeWholeRgb(path);
+    const auto sourceHeight = static_cast<std::uint32_t>(source.size());
+    const auto sourceWidth = static_cast<std::uint32_t>(source.front().size() / 3);
+    const auto width = static_cast<std::uint32_t>(scaledWidth(height, sourceWidth, sourceHeight));
+    std::vector<std::vector<unsigned char>> target;
+    for (std::uint32_t y = 0; y < static_cast<std::uint32_t>(height); ++y) {
+        const std::vector<unsigned char>& from =
+            source[nearestSource(y, static_cast<std::uint32_t>(height), sourceHeight)];
+        std::vector<unsigned char> row(std::size_t{width} * 3);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t column = nearestSource(x, width, sourceWidth);
+            for (int c = 0; c < 3; ++c) {
+                row[std::size_t{x} * 3 + c] = from[std::size_t{column} * 3 + c];
+            }
+        }
+        target.push_back(std::move(row));
+    }
+    return encodeRows(width, target);
+}
+
+} // namespace qorvel::testing

@@ -1,0 +1,51 @@
+#pragma once
+
+// JPEG pictures made with libjpeg for the tests and the benchmark, and what a JPEG file holds.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qorvel::testing {
+
+struct PictureSpec {
+    std::uint32_t width = 64;
+    std::uint32_t height = 48;
+    bool greyscale = false;
+    bool progressive = false;
+    // Restart markers every this many MCU rows; 0 for none.
+    int restartRows = 0;
+    int quality = 90;
+    // Amplitude of the pixel noise over the smooth gradients; photos have plenty.
+    int noise = 24;
+    std::uint32_t seed = 1;
+};
+
+// The picture's JPEG bytes: gradients with noise, colour in 4:2:0 or greyscale.
+std::string makeJpeg(const PictureSpec& spec);
+
+// What the markers of a JPEG file say.
+struct JpegFacts {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int frameMarker = 0; // 0xC0 for a baseline frame, 0xC2 for a progressive one
+    int scanCount = 0;
+    // Horizontal and vertical sampling factor of each component.
+    std::vector<std::array<int, 2>> sampling;
+    // The quantisation tables in natural (row by row) order, by table number.
+    std::vector<std::array<int, 64>> quantTables;
+};
+JpegFacts readJpegFacts(const std::string& bytes);
+
+// The JPEG standard's example tables (luminance, chrominance) in natural order.
+const std::array<int, 64>& standardLuminanceTable();
+const std::array<int, 64>& standardChrominanceTable();
+
+// The file decoded whole with the program's settings, each row as RGB triples.
+std::vector<std::vector<unsigned char>> decodeWholeRgb(const std::string& path);
+
+// The scaling done the plain way: decode every row into memory first, then sample and encode.
+std::string scaledFromWholeDecode(const std::string& path, std::int32_t height);
+
+} // namespace qorvel::testing
