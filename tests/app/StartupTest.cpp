@@ -76,11 +76,18 @@ TEST(StartupTest, RunsTheLoopWithTheReadyWindow) {
     EXPECT_TRUE(services.messages.empty());
 }
 
-TEST(StartupTest, TheMainWindowIsShownMaximised) {
+// An application folder with the pattern and settings files and no help page.
+class ReadyFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.write("pattern.txt", twoPatterns());
+        folder.write("qorvel.i2", allOptionsOnSettings());
+    }
     TemporaryFolder folder;
-    folder.write("pattern.txt", twoPatterns());
-    folder.write("qorvel.i2", allOptionsOnSettings());
     FakeServices services;
+};
+
+TEST_F(ReadyFolderTest, TheMainWindowIsShownMaximised) {
     bool shown = false;
     runQorvel(services, folder.path(), [&](TForm1& form) {
         showMainWindow(form);
@@ -99,11 +106,7 @@ TEST(StartupTest, TheApplicationHasItsIconAndQtsDialogsSpeakJapanese) {
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "アドレス:");
 }
 
-TEST(StartupTest, AMissingHelpPageStillShowsTheWindow) {
-    TemporaryFolder folder;
-    folder.write("pattern.txt", twoPatterns());
-    folder.write("qorvel.i2", allOptionsOnSettings());
-    FakeServices services;
+TEST_F(ReadyFolderTest, AMissingHelpPageStillShowsTheWindow) {
     bool loopRan = false;
     runQorvel(services, folder.path(), [&](TForm1&) { loopRan = true; });
     EXPECT_TRUE(loopRan);
