@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 
 namespace qorvel::testing {
@@ -66,6 +67,23 @@ TEST_F(PreviewTest, EveryKeyShowsTheCurrentRowsFile) {
     EXPECT_EQ(form->CurrentRow, 3);
     ASSERT_EQ(listView().urls.size(), navigations + 2);
     EXPECT_EQ(listView().urls.back(), "file:///pages/e3.htm");
+}
+
+TEST_F(PreviewTest, EachCharacterAnInputMethodCommitsShowsTheCurrentRowsFile) {
+    appendEntries(3);
+    for (const bool editing : {false, true}) {
+        useCellEditing(editing);
+        clickRow(2);
+        const std::size_t navigations = listView().urls.size();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("漢字"));
+        QWidget* target = editing ? static_cast<QWidget*>(form->USGrid->cellEditor())
+                                  : static_cast<QWidget*>(form->USGrid);
+        QCoreApplication::sendEvent(target, &commit);
+        ASSERT_EQ(listView().urls.size(), navigations + 2) << editing;
+        EXPECT_EQ(listView().urls.back(), "file:///pages/e2.htm");
+    }
+    EXPECT_EQ(form->USGrid->grid().cell(1, 2), "漢字"); // typed over the selected text
 }
 
 TEST_F(PreviewTest, EnterWhileEditingMovesToTheNextRowOrBackToTheFirst) {
