@@ -190,6 +190,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A drag of local files, entering or moving over the window or the list, is accepted.
+    void acceptDragOfLocalFiles(QDragMoveEvent* event);
     void createTabs();
     QWidget* createListTab();
     QWidget* createResizeTab();

@@ -56,7 +56,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove:
-            dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+            // A drag enter event is a drag move event; a drag move is no drag enter.
+            acceptDragOfLocalFiles(static_cast<QDragMoveEvent*>(event));
             return true;
         case QEvent::Drop:
             dropEvent(static_cast<QDropEvent*>(event));
@@ -69,6 +70,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    acceptDragOfLocalFiles(event);
+}
+
+void TForm1::acceptDragOfLocalFiles(QDragMoveEvent* event) {
     if (!droppedLocalPaths(event->mimeData()).empty()) {
         event->acceptProposedAction();
     }
