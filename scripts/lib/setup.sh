@@ -26,12 +26,13 @@ install_missing_packages() {
         "${missing[@]}"
 }
 
-# configure_and_build DIR [cmake options...]
+# configure_and_build DIR [cmake options...]: the options are applied also to a build folder
+# configured before, so that a folder left from an older set-up builds what is asked now.
 configure_and_build() {
     local dir=$1
     shift
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S . -B "$dir" "$@"
+    if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
+        cmake -S . -B "$dir" "$@" > /dev/null
     fi
     cmake --build "$dir" --parallel "$(nproc)"
 }
