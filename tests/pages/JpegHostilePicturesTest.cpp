@@ -24,16 +24,22 @@
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define QORVEL_ADDRESS_SANITIZER
+#define QORVEL_ADDRESS_SANITIZER 1
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__)
-#define QORVEL_ADDRESS_SANITIZER
+#define QORVEL_ADDRESS_SANITIZER 1
 #endif
 
 namespace qorvel::testing {
 namespace {
 
+#ifdef QORVEL_ADDRESS_SANITIZER
+// AddressSanitizer reserves terabytes of address space: no bound then.
+constexpr bool boundMemory = false;
+#else
+constexpr bool boundMemory = true;
+#endif
 constexpr rlim_t memoryBound = 200u << 20;
 // A hang guard, far above the real times (a fraction of a second each).
 constexpr unsigned secondsBeforeAlarm = 60;
@@ -64,8 +70,8 @@ void writeAll(int descriptor, const std::string& text) {
 }
 
 // Runs ScaleJpegToHeight in a child process that may take at most memoryBound more address space
-// (not under AddressSanitizer, which reserves terabytes of it) and is ended by SIGALRM when it
-// hangs. The result is the failure's message, empty when the picture was written.
+// and is ended by SIGALRM when it hangs. The result is the failure's message, empty when the
+// picture was written.
 std::string scaleInBoundedChild(const std::string& source, std::int32_t height,
                                 const std::string& destination) {
     int channel[2];
@@ -77,10 +83,10 @@ std::string scaleInBoundedChild(const std::string& source, std::int32_t height,
     if (child == 0) {
         close(channel[0]);
         alarm(secondsBeforeAlarm);
-#ifndef QORVEL_ADDRESS_SANITIZER
-        const rlimit bound{addressSpaceBytes() + memoryBound, RLIM_INFINITY};
-        setrlimit(RLIMIT_AS, &bound);
-#endif
+        if (boundMemory) {
+            const rlimit bound{addressSpaceBytes() + memoryBound, RLIM_INFINITY};
+            setrlimit(RLIMIT_AS, &bound);
+        }
         std::string message;
         try {
             ScaleJpegToHeight(source, height, destination);
