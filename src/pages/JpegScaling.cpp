@@ -31,7 +31,7 @@ constexpr int rgbComponents = 3;
 constexpr std::uint64_t blocksPerFileByte = 8;
 // Below this many blocks (a 33-megapixel greyscale picture, 64 MB of progressive coefficients) a
 // cut-off file decodes in well under a second, so it is decoded as libjpeg gives it.
-constexpr std::uint64_t blocksDecodedWhateverTheFile = std::uint64_t{1} << 19;
+constexpr std::uint64_t blocksDecodedEvenWhenCutOff = std::uint64_t{1} << 19;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -110,7 +110,7 @@ std::uint64_t blockCount(const jpeg_decompress_struct& info) {
 
 bool fileCanHold(const jpeg_decompress_struct& info, std::uintmax_t fileBytes) {
     const std::uint64_t blocks = blockCount(info);
-    return blocks <= blocksDecodedWhateverTheFile || blocks / blocksPerFileByte <= fileBytes;
+    return blocks <= blocksDecodedEvenWhenCutOff || blocks / blocksPerFileByte <= fileBytes;
 }
 
 } // namespace
