@@ -172,11 +172,13 @@ TEST(JpegHostilePicturesTest, EndWithAClearFailureOrTheRightPictureInBoundedMemo
             const std::string message = scaleInBoundedChild(source, height, target);
             const std::string expected = c.expected(height);
             EXPECT_EQ(message, expected);
-            if (expected.empty() && message.empty()) {
-                EXPECT_EQ(readBytes(target), scaledFromWholeDecode(source, height));
+            if (message.empty()) {
+                if (expected.empty()) {
+                    EXPECT_EQ(readBytes(target), scaledFromWholeDecode(source, height));
+                }
                 std::filesystem::remove(target);
             }
-            EXPECT_TRUE(std::filesystem::is_empty(output));
+            EXPECT_TRUE(std::filesystem::is_empty(output)) << "a file was left behind";
         }
     }
 }
