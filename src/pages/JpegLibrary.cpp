@@ -28,6 +28,7 @@ void applyDecodingSettings(jpeg_decompress_struct& info) {
     info.scale_denom = 1;
     info.dct_method = JDCT_FLOAT;
     info.do_block_smoothing = TRUE;
+    info.mem->max_memory_to_use = maxDecoderMemory;
     if (info.jpeg_color_space == JCS_GRAYSCALE) {
         info.out_color_space = JCS_GRAYSCALE;
         info.quantize_colors = TRUE;

@@ -31,8 +31,17 @@ template <typename Step> void runJpegStep(JpegErrorManager& manager, Step&& step
     step();
 }
 
+// Most memory libjpeg may take for one picture. A progressive or multi-scan picture needs a
+// coefficient buffer of 128 bytes per 8×8 block for the whole picture (576 MB for a 192-megapixel
+// colour photo); a header claiming more makes jpeg_start_decompress fail with libjpeg's own error
+// (no backing store) before that buffer is allocated, instead of taking gigabytes.
+constexpr long maxDecoderMemory = 1L << 30;
+
 // Decoding after jpeg_read_header: scale 1/1, floating-point inverse DCT, block smoothing, RGB
 // out; a greyscale picture is quantised in one pass to at most 236 shades (default dithering).
+// libjpeg's memory is capped at maxDecoderMemory. libjpeg turns YCbCr, RGB and greyscale into
+// RGB, but not CMYK or YCCK (Adobe): such a picture fails in jpeg_start_decompress with its
+// "unsupported color conversion" code, as a picture libjpeg cannot decode.
 void applyDecodingSettings(jpeg_decompress_struct& info);
 // True when the decoder delivers palette indexes (the greyscale path) instead of RGB.
 bool decodesToPalette(const jpeg_decompress_struct& info);

@@ -18,6 +18,21 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 constexpr int rgbComponents = 3;
 
+// A Huffman-coded JPEG spends at least one bit on every 8×8 block of every component (the code of
+// its DC difference, in the sequential scan or in the progressive DC scan), so a file of B bytes
+// holds at most 8 × B blocks. A header claiming more is followed by a cut-off file, whose missing
+// rest libjpeg fills with grey after a warning. That costs little for an ordinary picture, but a
+// header claiming 65,500 × 65,500 pixels over a few bytes keeps the greyscale path busy for about a
+// minute (its dithering runs through every row), and a progressive one asks for gigabytes of
+// coefficients. Such a file is refused before decoding. Stopping at libjpeg's premature-end warning
+// instead would not be sure to give libjpeg's picture: the dithering error carries from the last
+// decoded rows into the grey ones. Arithmetic coding can go below a bit per block, but only for
+// flat pictures.
+constexpr std::uint64_t blocksPerFileByte = 8;
+// Below this many blocks (a 33-megapixel greyscale picture, 64 MB of progressive coefficients) a
+// cut-off file decodes in well under a second, so it is decoded as libjpeg gives it.
+constexpr std::uint64_t blocksDecodedEvenWhenCutOff = std::uint64_t{1} << 19;
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -83,6 +98,21 @@ void stretchRow(const jpeg_decompress_struct& info, const unsigned char* source,
     }
 }
 
+// The 8×8 blocks of all components, as libjpeg lays the picture out after the header.
+std::uint64_t blockCount(const jpeg_decompress_struct& info) {
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        blocks += std::uint64_t{component.width_in_blocks} * component.height_in_blocks;
+    }
+    return blocks;
+}
+
+bool fileCanHold(const jpeg_decompress_struct& info, std::uintmax_t fileBytes) {
+    const std::uint64_t blocks = blockCount(info);
+    return blocks <= blocksDecodedEvenWhenCutOff || blocks / blocksPerFileByte <= fileBytes;
+}
+
 } // namespace
 
 std::int64_t scaledWidth(std::int32_t height, std::uint32_t sourceWidth,
@@ -113,9 +143,17 @@ std::string pictureTooLargeMessage(std::int64_t width, std::int32_t height) {
                     " は大きすぎます (" + std::to_string(maxScaledPixels) + " 画素まで)");
 }
 
+std::string fileTooSmallMessage(std::uint32_t width, std::uint32_t height,
+                                std::uintmax_t fileBytes) {
+    return hostText(std::to_string(width) + "×" + std::to_string(height) +
+                    " の画像にはファイルが小さすぎます (" + std::to_string(fileBytes) + " バイト)");
+}
+
 // The file is declared first so that it is closed after the decoder is destroyed.
 struct JpegPicture::Decoder {
     File file;
+    // The file's size; the largest value when it is unknown.
+    std::uintmax_t fileBytes = 0;
     jpeg_decompress_struct info{};
     JpegErrorManager errors{};
 
@@ -132,6 +170,7 @@ JpegPicture::JpegPicture(const std::string& path) : decoder_(std::make_unique<De
     if (!decoder.file) {
         throw PlatformError(fileOpenMessage(path));
     }
+    decoder.fileBytes = std::filesystem::file_size(path, error);
     jpeg_decompress_struct& info = decoder.info;
     std::FILE* file = decoder.file.get();
     info.err = useErrorManager(decoder.errors);
@@ -164,10 +203,14 @@ std::string JpegPicture::scaledToHeight(std::int32_t height) {
     if (width > maxScaledPixels / height) {
         throw PlatformError(pictureTooLargeMessage(width, height));
     }
+    jpeg_decompress_struct& info = decoder_->info;
+    if (!fileCanHold(info, decoder_->fileBytes)) {
+        throw PlatformError(
+            fileTooSmallMessage(this->width(), this->height(), decoder_->fileBytes));
+    }
     const auto targetWidth = static_cast<std::uint32_t>(width);
     const auto targetHeight = static_cast<std::uint32_t>(height);
 
-    jpeg_decompress_struct& info = decoder_->info;
     JpegErrorManager& errors = decoder_->errors;
     runJpegStep(errors, [&] { jpeg_start_decompress(&info); });
     const bool mustDecodeEveryRow = decodesToPalette(info);

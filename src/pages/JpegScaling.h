@@ -29,9 +29,12 @@ std::string heightNotPositiveMessage(std::int32_t height);
 std::string zeroWidthMessage(std::int32_t height, std::uint32_t sourceWidth,
                              std::uint32_t sourceHeight);
 std::string pictureTooLargeMessage(std::int64_t width, std::int32_t height);
+// The refusal of a header whose picture cannot be held by the file (see JpegScaling.cpp).
+std::string fileTooSmallMessage(std::uint32_t width, std::uint32_t height,
+                                std::uintmax_t fileBytes);
 
 // A JPEG file, opened and its header read: "ファイル %s は開けません" when it cannot be opened,
-// "JPEG エラー #%d" when it is no JPEG (an empty file included).
+// "JPEG エラー #%d" when it is no JPEG (an empty file included) or one libjpeg cannot decode.
 class JpegPicture {
 public:
     explicit JpegPicture(const std::string& path);

@@ -139,6 +139,22 @@ TEST_F(JpegScalingTest, ATruncatedPictureThatLibjpegOnlyWarnsAboutStillDecodes) 
     EXPECT_EQ(facts.height, 50u);
 }
 
+TEST_F(JpegScalingTest, ACutOffFileIsRefusedOnlyWhenItsBlocksCouldNotFitInIt) {
+    // Colour 4:2:0 at 4720×4720 has 522,150 blocks, at 4736×4736 525,696: either side of 2^19.
+    const std::string colour = makeJpeg({});
+    const std::string decoded =
+        folder.write("decoded.jpg", headersAndData(claimingSize(colour, 4720, 4720), 16));
+    EXPECT_EQ(readJpegFacts(scaledJpeg(decoded, 50)).width, 50u);
+    const std::string cutOff = headersAndData(claimingSize(colour, 4736, 4736), 16);
+    const std::string refused = folder.write("refused.jpg", cutOff);
+    try {
+        scaledJpeg(refused, 50);
+        ADD_FAILURE() << "no failure";
+    } catch (const PlatformError& failure) {
+        EXPECT_EQ(failure.what(), fileTooSmallMessage(4736, 4736, cutOff.size()));
+    }
+}
+
 // Each failure leaves the destination as it was.
 TEST_F(JpegScalingTest, FailuresAreReportedBeforeAnythingIsWritten) {
     const std::string colour = picture("colour.jpg", {.width = 64, .height = 48});

@@ -87,18 +87,49 @@ int readWord(const std::string& bytes, std::size_t pos) {
            static_cast<unsigned char>(bytes.at(pos + 1));
 }
 
+void writeWord(std::string& bytes, std::size_t pos, std::uint32_t value) {
+    bytes.at(pos) = static_cast<char>(value >> 8);
+    bytes.at(pos + 1) = static_cast<char>(value & 0xFF);
+}
+
+bool isFrameMarker(int marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// The offset of the first header segment whose marker is wanted, among those before the first
+// scan's data; the scan header itself is found too.
+std::size_t headerSegment(const std::string& bytes, bool (*wanted)(int marker)) {
+    std::size_t pos = 2; // after SOI
+    while (pos + 4 <= bytes.size()) {
+        const int marker = static_cast<unsigned char>(bytes[pos + 1]);
+        if (wanted(marker)) {
+            return pos;
+        }
+        if (marker == 0xDA) {
+            break;
+        }
+        pos += 2 + static_cast<std::size_t>(readWord(bytes, pos + 2));
+    }
+    throw std::runtime_error("no such JPEG header segment");
+}
+
 } // namespace
 
 std::string makeJpeg(const PictureSpec& spec) {
     CompressObject encoder;
-    const int components = spec.greyscale ? 1 : 3;
+    const bool fourComponents = !spec.greyscale && spec.stored != StoredColours::ycbcr;
+    const int components = spec.greyscale ? 1 : (fourComponents ? 4 : 3);
     runJpegStep(encoder.errors, [&] {
         jpeg_mem_dest(&encoder.info, &encoder.buffer, &encoder.size);
         encoder.info.image_width = spec.width;
         encoder.info.image_height = spec.height;
         encoder.info.input_components = components;
-        encoder.info.in_color_space = spec.greyscale ? JCS_GRAYSCALE : JCS_RGB;
+        encoder.info.in_color_space =
+            spec.greyscale ? JCS_GRAYSCALE : (fourComponents ? JCS_CMYK : JCS_RGB);
         jpeg_set_defaults(&encoder.info);
+        if (spec.stored == StoredColours::ycck && fourComponents) {
+            jpeg_set_colorspace(&encoder.info, JCS_YCCK);
+        }
         jpeg_set_quality(&encoder.info, spec.quality, TRUE);
         encoder.info.restart_in_rows = spec.restartRows;
         if (spec.progressive) {
@@ -121,6 +152,35 @@ std::string makeJpeg(const PictureSpec& spec) {
     }
     runJpegStep(encoder.errors, [&] { jpeg_finish_compress(&encoder.info); });
     return std::string(reinterpret_cast<const char*>(encoder.buffer), encoder.size);
+}
+
+std::string claimingSize(std::string jpeg, std::uint32_t width, std::uint32_t height) {
+    const std::size_t frame = headerSegment(jpeg, isFrameMarker);
+    writeWord(jpeg, frame + 5, height);
+    writeWord(jpeg, frame + 7, width);
+    return jpeg;
+}
+
+std::string claimingTwelveBits(std::string jpeg) {
+    const std::size_t frame = headerSegment(jpeg, isFrameMarker);
+    jpeg.at(frame + 1) = static_cast<char>(0xC1);
+    jpeg.at(frame + 4) = 12;
+    return jpeg;
+}
+
+std::string headersAndData(const std::string& jpeg, std::size_t dataBytes) {
+    const std::size_t scan = headerSegment(jpeg, [](int marker) { return marker == 0xDA; });
+    const std::size_t data = scan + 2 + static_cast<std::size_t>(readWord(jpeg, scan + 2));
+    return jpeg.substr(0, data + dataBytes);
+}
+
+std::string randomBytes(std::size_t count, std::uint32_t seed) {
+    Noise noise(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(noise.next(127));
+    }
+    return bytes;
 }
 
 JpegFacts readJpegFacts(const std::string& bytes) {

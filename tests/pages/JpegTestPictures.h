@@ -9,10 +9,15 @@
 
 namespace qorvel::testing {
 
+// How a colour picture's components are stored: YCbCr in a JFIF file, or four components in an
+// Adobe file, CMYK as they are or transformed to YCCK.
+enum class StoredColours { ycbcr, cmyk, ycck };
+
 struct PictureSpec {
     std::uint32_t width = 64;
     std::uint32_t height = 48;
     bool greyscale = false;
+    StoredColours stored = StoredColours::ycbcr;
     bool progressive = false;
     // Restart markers every this many MCU rows; 0 for none.
     int restartRows = 0;
@@ -24,6 +29,16 @@ struct PictureSpec {
 
 // The picture's JPEG bytes: gradients with noise, colour in 4:2:0 or greyscale.
 std::string makeJpeg(const PictureSpec& spec);
+
+// Damaged and doctored files made from such bytes:
+// the frame header (SOFn) claiming a picture of width × height;
+std::string claimingSize(std::string jpeg, std::uint32_t width, std::uint32_t height);
+// the frame header made an extended sequential one (SOF1) of 12-bit samples;
+std::string claimingTwelveBits(std::string jpeg);
+// the headers up to the first scan's entropy-coded data, then that many bytes of it.
+std::string headersAndData(const std::string& jpeg, std::size_t dataBytes);
+// Bytes of the test's noise generator.
+std::string randomBytes(std::size_t count, std::uint32_t seed);
 
 // What the markers of a JPEG file say.
 struct JpegFacts {
