@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -54,15 +55,26 @@ bool isOtherThanRegularFile(const std::string& path) {
            !std::filesystem::is_directory(status);
 }
 
-// The file a write lands in: the target of a symbolic link, so that the link stays a link.
-std::filesystem::path writeTarget(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path target = nativePath(path);
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
-        return target;
+// Linux follows at most this many links in one path.
+constexpr int maxLinkHops = 40;
+
+// The file a write lands in: symbolic links are followed one by one to the name that is not a
+// link, so that the link stays a link even when that name does not exist yet. None for a link
+// that cannot be read or a loop.
+std::optional<std::filesystem::path> writeTarget(const std::string& path) {
+    std::filesystem::path target = nativePath(path);
+    for (int hop = 0; hop < maxLinkHops; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
+            return target;
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            return std::nullopt;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
-    return error ? target : resolved;
+    return std::nullopt;
 }
 
 // The folder that holds the target; "." for a bare name.
@@ -204,7 +216,11 @@ void writeFileBytes(const std::string& path, std::string_view bytes) {
         writeInPlace(path, bytes);
         return;
     }
-    const std::filesystem::path target = writeTarget(path);
+    const std::optional<std::filesystem::path> resolved = writeTarget(path);
+    if (!resolved) {
+        throw PlatformError(fileCreateMessage(path));
+    }
+    const std::filesystem::path& target = *resolved;
     std::filesystem::path temporary;
     Descriptor file(createTemporaryBeside(target, temporary));
     if (!file) {
