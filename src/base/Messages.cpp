@@ -44,6 +44,10 @@ std::string jpegErrorMessage(int code) {
     return hostText("JPEG エラー #" + std::to_string(code));
 }
 
+std::string listLineBreakMessage(const std::string& path) {
+    return withArgument("改行を含む項目はリストに保存できません: ", path, "");
+}
+
 std::string displayText(const std::string& message) {
     if (message.empty()) {
         return message;

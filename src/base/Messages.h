@@ -13,6 +13,8 @@ std::string notAnIntegerMessage(const std::string& text);
 std::string listIndexMessage(std::int32_t index);
 std::string gridIndexMessage();
 std::string jpegErrorMessage(int code);
+// An entry whose path, name or title holds a line break cannot be written as one list line.
+std::string listLineBreakMessage(const std::string& path);
 
 // The text a failure box shows: "." is added when the message's last character sorts after ".".
 std::string displayText(const std::string& message);

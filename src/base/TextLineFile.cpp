@@ -8,8 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qorvel {
 namespace {
@@ -18,6 +24,25 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// An open file descriptor, closed once; close() reports what the kernel said.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { close(); }
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    bool close() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
 
 std::filesystem::path nativePath(const std::string& path) {
     return std::filesystem::path(path);
@@ -30,15 +55,32 @@ bool isOtherThanRegularFile(const std::string& path) {
            !std::filesystem::is_directory(status);
 }
 
-// The file a write lands in: the target of a symbolic link, so that the link stays a link.
-std::filesystem::path writeTarget(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path target = nativePath(path);
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
-        return target;
+// Linux follows at most this many links in one path.
+constexpr int maxLinkHops = 40;
+
+// The file a write lands in: symbolic links are followed one by one to the name that is not a
+// link, so that the link stays a link even when that name does not exist yet. None for a link
+// that cannot be read or a loop.
+std::optional<std::filesystem::path> writeTarget(const std::string& path) {
+    std::filesystem::path target = nativePath(path);
+    for (int hop = 0; hop < maxLinkHops; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
+            return target;
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            return std::nullopt;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
-    return error ? target : resolved;
+    return std::nullopt;
+}
+
+// The folder that holds the target; "." for a bare name.
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 // A short hidden name in the target's folder: a name of its own, so that a target whose name is
@@ -52,42 +94,57 @@ std::filesystem::path temporaryNameBeside(const std::filesystem::path& target) {
 }
 
 // Creates a fresh temporary file beside the target; a name that happens to exist is skipped.
-File createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
+int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         temporary = temporaryNameBeside(target);
-        File file(std::fopen(temporary.string().c_str(), "wbx"));
-        if (file || errno != EEXIST) {
-            return file;
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
         }
     }
-    return nullptr;
+    return -1;
 }
 
-// The replaced file keeps its permission bits.
-void copyPermissions(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(from, error);
-    if (!error && std::filesystem::is_regular_file(status)) {
-        std::filesystem::permissions(to, status.permissions(),
-                                     std::filesystem::perm_options::replace, error);
+// The replacement keeps the replaced file's permission bits.
+void copyPermissions(const std::filesystem::path& from, int to) {
+    struct stat info {};
+    if (::stat(from.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        ::fchmod(to, info.st_mode & 07777);
     }
 }
 
-// Writes and flushes; false when any byte could not be written.
-bool writeAll(std::FILE* file, std::string_view bytes) {
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        return false;
+// False when any byte could not be written.
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
     }
-    return std::fflush(file) == 0;
+    return true;
 }
 
+// A device takes the bytes as they come: no temporary file, nothing to sync.
 void writeInPlace(const std::string& path, std::string_view bytes) {
-    File file(std::fopen(path.c_str(), "wb"));
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     if (!file) {
         throw PlatformError(fileCreateMessage(path));
     }
-    if (!writeAll(file.get(), bytes)) {
+    if (!writeAll(file.get(), bytes) || !file.close()) {
         throw PlatformError(streamWriteMessage());
+    }
+}
+
+// Makes the rename survive a power cut. Some file systems cannot sync a folder; the new content
+// is then complete under the name already, so nothing is reported.
+void syncFolder(const std::filesystem::path& folder) {
+    const Descriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor) {
+        ::fsync(descriptor.get());
     }
 }
 
@@ -159,26 +216,29 @@ void writeFileBytes(const std::string& path, std::string_view bytes) {
         writeInPlace(path, bytes);
         return;
     }
-    const std::filesystem::path target = writeTarget(path);
+    const std::optional<std::filesystem::path> resolved = writeTarget(path);
+    if (!resolved) {
+        throw PlatformError(fileCreateMessage(path));
+    }
+    const std::filesystem::path& target = *resolved;
     std::filesystem::path temporary;
-    File file = createTemporaryBeside(target, temporary);
+    Descriptor file(createTemporaryBeside(target, temporary));
     if (!file) {
         throw PlatformError(fileCreateMessage(path));
     }
-    const bool written = writeAll(file.get(), bytes);
-    const bool closed = std::fclose(file.release()) == 0;
-    std::error_code error;
-    if (!written || !closed) {
-        std::filesystem::remove(temporary, error);
+    copyPermissions(target, file.get());
+    // The content reaches the disk before the name points at it, so a power cut leaves either
+    // the old file or the whole new one.
+    const bool written = writeAll(file.get(), bytes) && ::fsync(file.get()) == 0;
+    if (!file.close() || !written) {
+        ::unlink(temporary.c_str());
         throw PlatformError(streamWriteMessage());
     }
-    copyPermissions(target, temporary);
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
         throw PlatformError(fileCreateMessage(path));
     }
+    syncFolder(folderOf(target));
 }
 
 void writeLines(const std::string& path, const std::vector<std::string>& lines) {

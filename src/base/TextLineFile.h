@@ -16,11 +16,13 @@ std::vector<std::string_view> splitLineViews(std::string_view bytes);
 std::string readFileBytes(const std::string& path);
 std::vector<std::string> readLines(const std::string& path);
 
-// Replaces the file's content atomically (a temporary file beside it, renamed over it). A failure
-// leaves the old file as it was: "ファイル %s を作成できません" when the file cannot be made,
-// "ストリームへの書き込みエラー" when writing fails part-way. A replaced file keeps its permission
-// bits; a symbolic link stays a link and its target is replaced. A target that is not a regular
-// file (a device) is written in place.
+// Replaces the file's content durably: the bytes go to a temporary file beside it, which is
+// synced to disk and then renamed over the file, and the folder is synced, so that a power cut
+// leaves either the old file or the whole new one. A failure leaves the old file as it was and no
+// temporary file: "ファイル %s を作成できません" when the file cannot be made,
+// "ストリームへの書き込みエラー" when writing or syncing fails. A replaced file keeps its
+// permission bits; a symbolic link stays a link and its target is replaced. A target that is not
+// a regular file (a device) is written in place.
 void writeFileBytes(const std::string& path, std::string_view bytes);
 // Every line followed by CR LF; no lines give 0 bytes.
 void writeLines(const std::string& path, const std::vector<std::string>& lines);

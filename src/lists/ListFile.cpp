@@ -1,10 +1,24 @@
 #include "lists/ListFile.h"
 
+#include "base/Messages.h"
+#include "base/PlatformError.h"
 #include "base/TextLineFile.h"
 #include "grid/FileList.h"
 #include "lists/ListLine.h"
 
 namespace qorvel {
+namespace {
+
+// A CR or LF in a cell would split its line in two when the list is read back.
+void refuseLineBreaks(const StringGrid& grid, int row) {
+    for (int column = 0; column < 3; ++column) {
+        if (grid.cell(column, row).find_first_of("\r\n") != std::string::npos) {
+            throw PlatformError(listLineBreakMessage(grid.cell(0, row)));
+        }
+    }
+}
+
+} // namespace
 
 std::string listFileBytes(const StringGrid& grid) {
     // Room for the lines as they stand, so that a long list is not copied as it grows.
@@ -15,6 +29,7 @@ std::string listFileBytes(const StringGrid& grid) {
     std::string bytes;
     bytes.reserve(size);
     walkEntries(grid, 1, [&grid, &bytes](int row) {
+        refuseLineBreaks(grid, row);
         appendListLine(bytes, grid.cell(0, row), grid.cell(1, row), grid.cell(2, row));
         bytes += "\r\n";
     });

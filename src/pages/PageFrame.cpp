@@ -38,8 +38,13 @@ replacementTable(std::initializer_list<std::pair<char, std::string_view>> replac
     return table;
 }
 
-constexpr ReplacementTable urlReplacements =
-    replacementTable({{'%', "%25"}, {'#', "%23"}, {'?', "%3F"}, {'"', "%22"}});
+constexpr ReplacementTable urlReplacements = replacementTable({{'%', "%25"},
+                                                               {'#', "%23"},
+                                                               {'?', "%3F"},
+                                                               {'"', "%22"},
+                                                               {'\t', "%09"},
+                                                               {'\n', "%0A"},
+                                                               {'\r', "%0D"}});
 constexpr ReplacementTable textReplacements =
     replacementTable({{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}});
 

@@ -21,6 +21,8 @@ TEST(MessagesTest, CatalogueTexts) {
         {listIndexMessage(-1), "リストのインデックスが範囲を超えています (-1)"},
         {gridIndexMessage(), "グリッドインデックス が範囲を超えています"},
         {jpegErrorMessage(42), "JPEG エラー #42"},
+        {listLineBreakMessage("/p/a\nb.htm"),
+         "改行を含む項目はリストに保存できません: /p/a\nb.htm"},
     };
     for (const auto& [message, expected] : cases) {
         EXPECT_EQ(message, expected);

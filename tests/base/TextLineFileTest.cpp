@@ -156,16 +156,43 @@ TEST_F(TextLineFileTest, ReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(static_cast<int>(fs::status(path).permissions() & fs::perms::all), 0640);
 }
 
-TEST_F(TextLineFileTest, WritingThroughASymbolicLinkReplacesItsTarget) {
+// A write through a link lands where the link points and the link stays as it was; a link that
+// leads nowhere a file can be made fails like any name that cannot be created.
+TEST_F(TextLineFileTest, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+    struct Case {
+        const char* name;
+        std::string linkText;
+        std::string landsIn; // empty: the write fails
+    };
+    const std::vector<Case> cases = {
+        {"absolute, to a file", file("real/a.LST"), file("real/a.LST")},
+        {"relative, to a file", "real/a.LST", file("real/a.LST")},
+        {"to a link to a file", "hop.LST", file("real/a.LST")},
+        {"to a name not made yet", "real/new.LST", file("real/new.LST")},
+        {"into a missing folder", "gone/a.LST", ""},
+        {"to itself", "link.LST", ""},
+    };
     fs::create_directory(folder_ / "real");
-    const std::string target = file("real/a.LST");
-    writeRaw(target, "old\r\n");
+    fs::create_symlink("real/a.LST", folder_ / "hop.LST");
     const std::string link = file("link.LST");
-    fs::create_symlink(target, link);
-    writeLines(link, {"new"});
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
-    EXPECT_EQ(readRaw(target), "new\r\n");
-    EXPECT_EQ(entries(), (Lines{"link.LST", "real"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRaw(file("real/a.LST"), "old\r\n");
+        fs::remove(file("real/new.LST"));
+        fs::remove(link);
+        fs::create_symlink(c.linkText, link);
+        if (c.landsIn.empty()) {
+            expectFailure([&] { writeLines(link, {"new"}); }, fileCreateMessage(link));
+            EXPECT_EQ(readRaw(file("real/a.LST")), "old\r\n");
+        } else {
+            writeLines(link, {"new"});
+            EXPECT_EQ(readRaw(c.landsIn), "new\r\n");
+        }
+        EXPECT_EQ(fs::read_symlink(link), c.linkText);
+        EXPECT_EQ(entries(), (Lines{"hop.LST", "link.LST", "real"}));
+        EXPECT_EQ(testing::temporaryFilesUnder(temporary_.path()), Lines{});
+        EXPECT_FALSE(fs::exists(folder_ / "gone"));
+    }
 }
 
 TEST_F(TextLineFileTest, ReadingWhatCannotBeOpenedRaisesTheOpenError) {

@@ -1,4 +1,5 @@
 #include "collect/FolderScan.h"
+#include "support/HostileNames.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,60 @@ TEST(ScanFolderTest, WindowsStyleJoinsAsTheyAreBelowADriveRoot) {
                                                      R"(error:C:\\gone\*.*)"}));
 }
 
+// A folder of a million files, each name made up as the walk asks for it and none kept, so that
+// the walk is seen to stream.
+class MillionFileListing : public DirectoryListing {
+public:
+    static constexpr std::size_t count = 1'000'000;
+    static std::string nameAt(std::size_t index) {
+        const std::vector<testing::HostileName>& names = testing::hostileNames();
+        return std::to_string(index) + names[index % names.size()].name;
+    }
+
+    std::unique_ptr<FolderListing> open(const std::string& path) override {
+        return path == "/big" ? std::make_unique<Entries>() : nullptr;
+    }
+
+private:
+    class Entries : public FolderListing {
+    public:
+        bool next(ListingEntry& entry) override {
+            if (next_ == count) {
+                return false;
+            }
+            entry = file(nameAt(next_++));
+            return true;
+        }
+
+    private:
+        std::size_t next_ = 0;
+    };
+};
+
+// Checks each file against the listing's name of the same index as it arrives.
+struct MillionFileSink : ScanSink {
+    std::size_t received = 0;
+    std::size_t wrong = 0;
+    std::vector<std::string> failures;
+
+    void appendFile(const std::string& path, const std::string& name) override {
+        const std::string expected = MillionFileListing::nameAt(received++);
+        if (name != expected || path != "/big/" + expected) {
+            ++wrong;
+        }
+    }
+    void listingFailed(const std::string& message) override { failures.push_back(message); }
+};
+
+TEST(ScanFolderTest, AMillionHostileNamesArriveOnceEachInOrderWithTheirBytes) {
+    MillionFileListing listing;
+    MillionFileSink sink;
+    ScanFolder(Conventions::posix(), listing, "/big", mask, defaultExtensions, sink);
+    EXPECT_EQ(sink.received, MillionFileListing::count);
+    EXPECT_EQ(sink.wrong, 0u);
+    EXPECT_TRUE(sink.failures.empty());
+}
+
 // ---- The walk over real trees -----------------------------------------------------------------
 
 class FolderScanTreeTest : public ::testing::Test {
@@ -180,6 +235,7 @@ protected:
     void makeFile(const std::string& relative) const {
         fs::create_directories(fs::path(at(relative)).parent_path());
         std::ofstream(at(relative)).put('x');
+        ASSERT_TRUE(fs::is_regular_file(at(relative))) << relative;
     }
     void makeFolder(const std::string& relative) const { fs::create_directories(at(relative)); }
     void makeLink(const std::string& target, const std::string& relative) const {
@@ -224,6 +280,42 @@ TEST_F(FolderScanTreeTest, LinkBackToAnAncestorDoesNotLoop) {
     makeLink(root_, "a/b/up");
     makeLink("..", "a/b/parent.htm");
     EXPECT_EQ(scan(), paths({"a/b/f.htm", "a/b/parent.htm"}));
+}
+
+// A walk 200 folders deep, with a file at every level and at the bottom links that loop: to the
+// top, to themselves and to each other. The links are listed by name, never followed.
+TEST_F(FolderScanTreeTest, ADeepTreeWithLinkLoopsAtItsBottom) {
+    std::string deep;
+    std::vector<std::string> expected;
+    for (int level = 0; level < 200; ++level) {
+        deep += "d/";
+        makeFile(deep + "f.htm");
+        expected.push_back(deep + "f.htm");
+    }
+    makeLink(root_, deep + "top");
+    makeLink("self.htm", deep + "self.htm");
+    makeLink("pong", deep + "ping.htm");
+    makeLink("ping.htm", deep + "pong");
+    expected.push_back(deep + "self.htm");
+    expected.push_back(deep + "ping.htm");
+    EXPECT_EQ(scan(), paths(expected));
+}
+
+// Every name keeps its bytes, in the start folder and in a folder with a hostile name too.
+TEST_F(FolderScanTreeTest, HostileNamesKeepTheirBytes) {
+    const std::string hostileFolder = "\xff<&#%?\", \r\n";
+    std::vector<std::string> expectedPaths;
+    std::vector<std::string> expectedNames;
+    for (const testing::HostileName& hostile : testing::hostileNames()) {
+        for (const std::string& relative : {hostile.name, hostileFolder + "/" + hostile.name}) {
+            makeFile(relative);
+            expectedPaths.push_back(at(relative));
+            expectedNames.push_back(hostile.name);
+        }
+    }
+    RecordingSink sink;
+    EXPECT_EQ(scan(root_, sink), sorted(expectedPaths));
+    EXPECT_EQ(sorted(sink.names), sorted(expectedNames));
 }
 
 TEST_F(FolderScanTreeTest, ScanningTwiceListsEveryFileTwice) {

@@ -157,6 +157,28 @@ TEST_F(ListFileCommandsTest, FavouriteSavesThatFailReportTheError) {
     EXPECT_FALSE(fs::exists(folder.file("missing")));
 }
 
+TEST_F(ListFileCommandsTest, BothSavesRefuseAnEntryWithALineBreakAndKeepTheOldFile) {
+    const std::string broken = "/p/two\nlines.htm";
+    append(threeRows);
+    append({{broken, "two\nlines.htm", ""}});
+    const std::string old = "/old.htm,old.htm,\r\n";
+    const std::string favourite = folder.write("favourites.LST", old);
+    folder.write("qorvel.ini", old);
+    struct Case {
+        QAction* item;
+        std::string file;
+    };
+    for (const Case& c : {Case{form->N4, workingList()}, Case{form->N9, favourite}}) {
+        SCOPED_TRACE(c.file);
+        services.messages.clear();
+        services.saveAnswers.push_back(favourite);
+        c.item->trigger();
+        services.saveAnswers.clear();
+        EXPECT_EQ(failureText(), shown(listLineBreakMessage(broken)));
+        EXPECT_EQ(bytesOf(c.file), old);
+    }
+}
+
 TEST_F(ListFileCommandsTest, FavouriteSaveOffersTheLastNameAndReplacesWithoutAQuestion) {
     append(threeRows);
     const std::string favourite = folder.file("favourites.LST");

@@ -2,13 +2,17 @@
 #include "base/PlatformError.h"
 #include "pages/FramePages.h"
 #include "pages/ImageGalleryPage.h"
+#include "pages/JpegGallery.h"
 #include "pages/ListPage.h"
 #include "pages/PageTestLists.h"
+#include "support/HostileNames.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -91,6 +95,65 @@ TEST(IndexPagesTest, ShiftJisCharactersEndingIn5CStayInLinksAndNames) {
     const FramePageNames names = framePageNames(Conventions::windows(), "C:\\out\\\x83\x5C.html");
     EXPECT_EQ(names.page, "\x83\x5C.html");
     EXPECT_EQ(names.start, "\x83\x5C_left.html");
+}
+
+std::string asciiUpper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    return text;
+}
+
+// Every hostile name keeps its bytes in every page, each entry once and in list order: in its
+// URL form in links and pictures, in its text form in link texts and file names.
+TEST(IndexPagesTest, HostileNamesKeepTheirBytesInEveryPage) {
+    const Conventions posix = Conventions::posix();
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const HostileName& hostile : hostileNames()) {
+        entries.push_back({"/p/" + hostile.name, ""});
+    }
+    const StringGrid grid = listOf(entries);
+    struct Page {
+        const char* name;
+        std::string bytes;
+        std::function<std::string(const HostileName&)> entryLines;
+    };
+    const std::vector<Page> pages = {
+        {"list", listPage(posix, grid).bytes(),
+         [](const HostileName& h) {
+             return "<A href=\"file:///p/" + h.inUrl + "\">/p/" + h.inText + "</A><BR><BR>\r\n";
+         }},
+        {"menu", menuPage(posix, grid).bytes(),
+         [](const HostileName& h) {
+             return "<A href=\"file:///p/" + h.inUrl + "\" TARGET=\"main\">/p/" + h.inText +
+                    "</A><BR><BR>\r\n";
+         }},
+        {"picture gallery", imageGalleryPage(posix, grid).bytes(),
+         [](const HostileName& h) {
+             return "<A href=\"file:///p/" + h.inUrl + "\">\r\n<IMG SRC=\"file:///p/" + h.inUrl +
+                    "\" WIDTH=50%></A><BR>\r\n";
+         }},
+        {"thumbnail gallery", jpegGalleryPage(posix, grid, "/out/g.html").bytes(),
+         [](const HostileName& h) {
+             return "<A href=\"file:///p/" + h.inUrl + "\">\r\n<IMG SRC=\"file:///out/Thumb/TH_" +
+                    asciiUpper(h.inUrl) + "\"></A><BR>\r\n<B>" + h.inText + "</B><BR><BR>\r\n";
+         }},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        std::size_t pos = 0;
+        for (const HostileName& hostile : hostileNames()) {
+            const std::string lines = page.entryLines(hostile);
+            const std::size_t found = page.bytes.find(lines, pos);
+            EXPECT_NE(found, std::string::npos) << ::testing::PrintToString(lines);
+            pos = found == std::string::npos ? pos : found + lines.size();
+        }
+        std::size_t links = 0;
+        for (std::size_t at = page.bytes.find("<A href="); at != std::string::npos;
+             at = page.bytes.find("<A href=", at + 1)) {
+            ++links;
+        }
+        EXPECT_EQ(links, hostileNames().size());
+    }
 }
 
 struct NameCase {

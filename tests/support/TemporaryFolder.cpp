@@ -35,4 +35,17 @@ std::string readBytes(const std::string& path) {
     return bytes.str();
 }
 
+std::vector<std::string> temporaryFilesUnder(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.starts_with(".~qorvel") && name.ends_with(".tmp")) {
+            found.push_back(entry->path().string());
+        }
+    }
+    return found;
+}
+
 } // namespace qorvel::testing

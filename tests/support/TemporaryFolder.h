@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace qorvel::testing {
 
@@ -23,5 +24,9 @@ private:
 };
 
 std::string readBytes(const std::string& path);
+
+// The temporary files of the program's writes (".~qorvel*.tmp") left anywhere under the folder;
+// links are not followed.
+std::vector<std::string> temporaryFilesUnder(const std::string& folder);
 
 } // namespace qorvel::testing
