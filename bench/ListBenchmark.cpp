@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using qorvel::ListRow;
@@ -108,7 +110,10 @@ private:
 const qorvel::CodePage utf8(qorvel::Encoding::Utf8);
 const std::string locale = "ja_JP";
 
-void writeReference(const std::vector<std::string>& lines, const std::string& path) {
+// One plain buffered loop; synced, it also waits until the bytes are on the disk, as every save
+// of the program does.
+void writeReference(const std::vector<std::string>& lines, const std::string& path,
+                    bool synced = false) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         throw std::runtime_error("cannot create " + path);
@@ -116,6 +121,10 @@ void writeReference(const std::vector<std::string>& lines, const std::string& pa
     for (const std::string& line : lines) {
         std::fwrite(line.data(), 1, line.size(), file);
         std::fwrite("\r\n", 1, 2, file);
+    }
+    std::fflush(file);
+    if (synced) {
+        fsync(fileno(file));
     }
     std::fclose(file);
 }
@@ -211,6 +220,11 @@ int main(int argc, char** argv) {
             writeReference(lines, referencePath);
         }
     });
+    registerTimed("WriteReference/synced", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            writeReference(lines, referencePath, true);
+        }
+    });
     registerTimed("SaveListFile", [&](benchmark::State& state) {
         for (auto _ : state) {
             qorvel::saveListFile(list.grid(), listPath);
@@ -261,6 +275,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printRatios({{"SaveListFile", "WriteReference"},
+                          {"SaveListFile", "WriteReference/synced"},
                           {"LoadListFile", "ReadReference"},
                           {"LoadListFile/noView", "ReadReference"},
                           {"SortByFileName", "SortKeysReference/fileName"},

@@ -1,5 +1,5 @@
-// Writing the list page of 100,000 entries (built in memory, saved atomically) against one
-// buffered write of the same bytes.
+// Writing the list page of 100,000 entries (built in memory, saved durably) against one buffered
+// write of the same bytes, plain and synced.
 
 #include "BenchFolder.h"
 #include "RatioReporter.h"
@@ -15,13 +15,15 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using qorvel::bench::makeBenchFolder;
-using qorvel::bench::runAndPrintRatios;
 
 constexpr int entryCount = 100000;
 const std::string referenceName = "Reference/bufferedWrite";
+const std::string syncedReferenceName = "Reference/bufferedWrite/synced";
 
 qorvel::StringGrid makeList() {
     qorvel::StringGrid grid;
@@ -35,12 +37,27 @@ qorvel::StringGrid makeList() {
     return grid;
 }
 
-void writeBuffered(const std::string& path, const std::string& bytes) {
+// Synced, the write also waits until the bytes are on the disk, as every page the program
+// writes does.
+void writeBuffered(const std::string& path, const std::string& bytes, bool synced) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+        std::fflush(file) != 0 || (synced && fsync(fileno(file)) != 0)) {
         throw std::runtime_error("cannot write " + path);
     }
     std::fclose(file);
+}
+
+void registerReference(const std::string& name, const std::string& path, const std::string& bytes,
+                       bool synced) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [=](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         writeBuffered(path, bytes, synced);
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
 } // namespace
@@ -52,14 +69,8 @@ int main(int argc, char** argv) {
     const qorvel::Conventions conventions = qorvel::Conventions::posix();
     const std::string bytes = qorvel::listPage(conventions, grid).bytes();
 
-    benchmark::RegisterBenchmark(referenceName.c_str(),
-                                 [&](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         writeBuffered(root + "/reference.html", bytes);
-                                     }
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    registerReference(referenceName, root + "/reference.html", bytes, false);
+    registerReference(syncedReferenceName, root + "/reference.html", bytes, true);
     benchmark::RegisterBenchmark("ListPage/write",
                                  [&](benchmark::State& state) {
                                      for (auto _ : state) {
@@ -70,7 +81,11 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 
-    runAndPrintRatios(referenceName);
+    qorvel::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatios(
+        {{"ListPage/write", referenceName}, {"ListPage/write", syncedReferenceName}});
     std::filesystem::remove_all(root);
     return 0;
 }
