@@ -39,6 +39,7 @@ replacementTable(std::initializer_list<std::pair<char, std::string_view>> replac
 }
 
 constexpr ReplacementTable urlReplacements = replacementTable({{'%', "%25"},
+                                                               {'&', "%26"},
                                                                {'#', "%23"},
                                                                {'?', "%3F"},
                                                                {'"', "%22"},

@@ -56,8 +56,9 @@ struct PageEntry {
 void forEachPageEntry(const StringGrid& grid, const std::function<void(const PageEntry&)>& visit);
 
 // A URL as written into a page (an href or SRC value): "%", "#", "?" and the double quote are
-// written as "%25", "%23", "%3F" and "%22" so that the browser opens the named file; tab, LF and
-// CR as "%09", "%0A" and "%0D", since a browser drops them from a URL and would open another file.
+// written as "%25", "%23", "%3F" and "%22" so that the browser opens the named file; "&" as
+// "%26", since the attribute's text would read "&amp;" in a name as "&"; tab, LF and CR as "%09",
+// "%0A" and "%0D", since a browser drops them from a URL and would open another file.
 std::string escapeUrl(std::string_view url);
 // The file URL of a path (links of the list and menu pages), escaped.
 std::string pageUrl(const Conventions& conventions, const std::string& path);

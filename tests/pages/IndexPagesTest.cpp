@@ -250,13 +250,13 @@ TEST_F(IndexPagesOnDiskTest, UrlsAreEscapedTextFromPathsIsEscapedTitlesStayAsRea
         heading, "a<b>&amp;<BR>",
         "<A href=\"file:///p/50%25 %231%3F.html\" TARGET=\"main\">/p/50% #1?.html</A><BR><BR>",
         "<BR>",
-        "<A href=\"file:///p/<img src=x onerror=alert(1)>&.html\" TARGET=\"main\">"
+        "<A href=\"file:///p/<img src=x onerror=alert(1)>%26.html\" TARGET=\"main\">"
         "/p/&lt;img src=x onerror=alert(1)&gt;&amp;.html</A><BR><BR>"};
     const std::string pagePath = folder.file("<b>&#.html");
     writeFramePages(posix, grid, pagePath);
     EXPECT_EQ(readBytes(folder.file("<b>&#_right.html")), crlfLines(menuLines));
     const std::string frameset = readBytes(pagePath);
-    EXPECT_NE(frameset.find("SRC=\"<b>&%23_left.html\""), std::string::npos) << frameset;
+    EXPECT_NE(frameset.find("SRC=\"<b>%26%23_left.html\""), std::string::npos) << frameset;
     const std::string start = readBytes(folder.file("<b>&#_left.html"));
     EXPECT_NE(start.find("\r\n" + pageText(pagePath) +
                          "<BR>\r\n&lt;b&gt;&amp;#_right.html<BR>\r\n"

@@ -72,9 +72,10 @@ TEST(JpegGalleryTest, TheFileNameAndTheUrlsFollowThePageRules) {
     const Conventions posix = Conventions::posix();
     const StringGrid grid = listOf({{"/p/a&b#1.jpg", " t "}});
     EXPECT_EQ(jpegGalleryPage(posix, grid, "/o/g.html").bytes(),
-              galleryPageHeading(posix) + "\r\nt<BR>\r\n<A href=\"file:///p/a&b%231.jpg\">\r\n"
-                                          "<IMG SRC=\"file:///o/Thumb/TH_A&B%231.JPG\"></A><BR>\r\n"
-                                          "<B>a&amp;b#1.jpg</B><BR><BR>\r\n");
+              galleryPageHeading(posix) +
+                  "\r\nt<BR>\r\n<A href=\"file:///p/a%26b%231.jpg\">\r\n"
+                  "<IMG SRC=\"file:///o/Thumb/TH_A%26B%231.JPG\"></A><BR>\r\n"
+                  "<B>a&amp;b#1.jpg</B><BR><BR>\r\n");
 }
 
 class ThumbnailPipelineTest : public ::testing::Test {

@@ -32,8 +32,10 @@ TEST(PageEscapingTest, UrlsAndTextTakenFromPaths) {
         {"C:/web/index.html", "C:/web/index.html", "C:/web/index.html"},
         {"/p/50% #1?.html", "/p/50%25 %231%3F.html", "/p/50% #1?.html"},
         {"/p/a\"b.html", "/p/a%22b.html", "/p/a\"b.html"},
-        {"/p/<img src=x onerror=alert(1)>&.html", "/p/<img src=x onerror=alert(1)>&.html",
+        {"/p/<img src=x onerror=alert(1)>&.html", "/p/<img src=x onerror=alert(1)>%26.html",
          "/p/&lt;img src=x onerror=alert(1)&gt;&amp;.html"},
+        // A character reference in a name names the file, not the character.
+        {"/p/a&amp;b.html", "/p/a%26amp;b.html", "/p/a&amp;amp;b.html"},
         // Shift-JIS 表 and ソ: their second byte 0x5C is kept as it is.
         {"C:\\\x95\x5C\\\x83\x5C.html", "C:\\\x95\x5C\\\x83\x5C.html",
          "C:\\\x95\x5C\\\x83\x5C.html"},

@@ -23,7 +23,7 @@ inline const std::vector<HostileName>& hostileNames() {
         {"\xff\xfe\x80.htm", "\xff\xfe\x80.htm", "\xff\xfe\x80.htm"},
         {"\x95\x5C\x83\x5C.htm", "\x95\x5C\x83\x5C.htm", "\x95\x5C\x83\x5C.htm"},
         {"a<b>.htm", "a<b>.htm", "a&lt;b&gt;.htm"},
-        {"a&amp;.htm", "a&amp;.htm", "a&amp;amp;.htm"},
+        {"a&amp;.htm", "a%26amp;.htm", "a&amp;amp;.htm"},
         {"a#b.htm", "a%23b.htm", "a#b.htm"},
         {"100%41.htm", "100%2541.htm", "100%41.htm"},
         {"a?b=c.htm", "a%3Fb=c.htm", "a?b=c.htm"},
