@@ -48,13 +48,17 @@ std::string QtWindowServices::chooseFolder(QWidget* owner, const QString& prompt
 }
 
 std::vector<std::string> QtWindowServices::chooseFilesToOpen(QWidget* owner,
-                                                             const FileDialogSetup& setup) {
+                                                             const FileDialogSetup& setup,
+                                                             const std::string& lastName) {
     OpenFilesDialog dialog(owner);
     if (!setup.multipleSelection) {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     if (!setup.filter.isEmpty()) {
         dialog.setNameFilter(setup.filter);
+    }
+    if (!lastName.empty()) {
+        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(lastName)));
     }
     std::vector<std::string> files;
     if (dialog.exec() != QDialog::Accepted) {

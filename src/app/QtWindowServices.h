@@ -8,8 +8,8 @@ namespace qorvel {
 class QtWindowServices : public WindowServices {
 public:
     std::string chooseFolder(QWidget* owner, const QString& prompt) override;
-    std::vector<std::string> chooseFilesToOpen(QWidget* owner,
-                                               const FileDialogSetup& setup) override;
+    std::vector<std::string> chooseFilesToOpen(QWidget* owner, const FileDialogSetup& setup,
+                                               const std::string& lastName) override;
     std::string chooseFileToSave(QWidget* owner, const FileDialogSetup& setup,
                                  const std::string& lastName) override;
     int showMessage(QWidget* owner, const MessageSetup& setup) override;

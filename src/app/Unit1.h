@@ -217,8 +217,9 @@ private:
 
     WindowServices& services_;
     std::string applicationFolder_;
-    // The name last chosen in FV_Save, offered again.
+    // The names last chosen in FV_Save and FV_Open, offered again.
     std::string favouriteSaveName_;
+    std::string favouriteOpenName_;
 };
 
 } // namespace qorvel

@@ -40,9 +40,10 @@ public:
 
     // The chosen folder, or empty text on a cancel.
     virtual std::string chooseFolder(QWidget* owner, const QString& prompt) = 0;
-    // The chosen files in the dialog's order; none on a cancel.
-    virtual std::vector<std::string> chooseFilesToOpen(QWidget* owner,
-                                                       const FileDialogSetup& setup) = 0;
+    // The chosen files in the dialog's order; none on a cancel. lastName, when not empty, is
+    // offered as the start.
+    virtual std::vector<std::string> chooseFilesToOpen(QWidget* owner, const FileDialogSetup& setup,
+                                                       const std::string& lastName) = 0;
     // The chosen name, or empty text on a cancel; lastName is offered as the start. An existing
     // file is chosen without a question.
     virtual std::string chooseFileToSave(QWidget* owner, const FileDialogSetup& setup,

@@ -31,7 +31,7 @@ std::vector<std::string> droppedLocalPaths(const QMimeData* data) {
 } // namespace
 
 void TForm1::opfileClick() {
-    appendPaths(services_.chooseFilesToOpen(this, OpenDialog));
+    appendPaths(services_.chooseFilesToOpen(this, OpenDialog, std::string()));
 }
 
 void TForm1::WMDropFiles(const std::vector<std::string>& paths) {

@@ -41,9 +41,11 @@ void TForm1::N9Click() {
 }
 
 void TForm1::N10Click() {
-    const std::vector<std::string> chosen = services_.chooseFilesToOpen(this, FV_Open);
+    const std::vector<std::string> chosen =
+        services_.chooseFilesToOpen(this, FV_Open, favouriteOpenName_);
     if (!chosen.empty()) {
         const std::string& path = chosen.front();
+        favouriteOpenName_ = path;
         // Set before reading, so that it names the file also after a failed read.
         setStatusPanel(0, systemText("Read File=") + path);
         appendListFileBytes(USGrid->grid(), FileCount, readFileBytes(path));

@@ -48,18 +48,20 @@ TEST_F(QtDialogsTest, TheOpenDialogTakesSeveralFilesAndTypedNamesOfMissingOnes) 
         static_cast<QDialog&>(dialog).accept(); // as the dialog's own button does
     });
     const std::vector<std::string> files =
-        services.chooseFilesToOpen(nullptr, {"html (*.html *htm)", "", true});
+        services.chooseFilesToOpen(nullptr, {"html (*.html *htm)", "", true}, "");
     EXPECT_EQ(files, std::vector<std::string>{folder.file("missing.html")});
 }
 
-TEST_F(QtDialogsTest, ASingleFileOpenDialogIsSetUpAsAskedAndCancels) {
-    whenShown<QFileDialog>([](QFileDialog& dialog) {
+TEST_F(QtDialogsTest, ASingleFileOpenDialogIsSetUpAsAskedOffersTheLastNameAndCancels) {
+    const std::string last = folder.write("favourites.LST", "");
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(dialog.nameFilters(), QStringList{"QORVELのお気に入り (*.LST)"});
+        EXPECT_EQ(dialog.selectedFiles(), QStringList{QString::fromStdString(last)});
         dialog.reject();
     });
-    EXPECT_TRUE(
-        services.chooseFilesToOpen(nullptr, {"QORVELのお気に入り (*.LST)", "", false}).empty());
+    EXPECT_TRUE(services.chooseFilesToOpen(nullptr, {"QORVELのお気に入り (*.LST)", "", false}, last)
+                    .empty());
 }
 
 TEST_F(QtDialogsTest, TheSaveDialogOffersTheLastNameAndReplacesItWithoutAsking) {

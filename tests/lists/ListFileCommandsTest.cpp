@@ -219,6 +219,10 @@ TEST_F(ListFileCommandsTest, AFavouriteIsAppendedAfterTheEntries) {
     ASSERT_EQ(services.openSetups.size(), 1u);
     EXPECT_EQ(services.openSetups[0].filter, "QORVELのお気に入り (*.LST)");
     EXPECT_FALSE(services.openSetups[0].multipleSelection);
+
+    // The next load offers the name chosen last.
+    form->N10->trigger();
+    EXPECT_EQ(services.openLastNames, (std::vector<std::string>{"", favourite}));
 }
 
 TEST_F(ListFileCommandsTest, ACancelledFavouriteLoadStillRewritesTheCount) {

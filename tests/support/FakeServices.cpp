@@ -19,8 +19,10 @@ std::string FakeServices::chooseFolder(QWidget*, const QString& prompt) {
     return takeFront(folderAnswers, std::string());
 }
 
-std::vector<std::string> FakeServices::chooseFilesToOpen(QWidget*, const FileDialogSetup& setup) {
+std::vector<std::string> FakeServices::chooseFilesToOpen(QWidget*, const FileDialogSetup& setup,
+                                                         const std::string& lastName) {
     openSetups.push_back(setup);
+    openLastNames.push_back(lastName);
     return takeFront(openAnswers, std::vector<std::string>());
 }
 

@@ -13,8 +13,8 @@ namespace qorvel::testing {
 class FakeServices : public WindowServices {
 public:
     std::string chooseFolder(QWidget* owner, const QString& prompt) override;
-    std::vector<std::string> chooseFilesToOpen(QWidget* owner,
-                                               const FileDialogSetup& setup) override;
+    std::vector<std::string> chooseFilesToOpen(QWidget* owner, const FileDialogSetup& setup,
+                                               const std::string& lastName) override;
     std::string chooseFileToSave(QWidget* owner, const FileDialogSetup& setup,
                                  const std::string& lastName) override;
     int showMessage(QWidget* owner, const MessageSetup& setup) override;
@@ -33,6 +33,8 @@ public:
     // What was asked.
     std::vector<QString> folderPrompts;
     std::vector<FileDialogSetup> openSetups;
+    // The name each open dialog offered at its start.
+    std::vector<std::string> openLastNames;
     std::vector<FileDialogSetup> saveSetups;
     // The name each save dialog offered at its start.
     std::vector<std::string> saveLastNames;
