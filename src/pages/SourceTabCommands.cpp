@@ -9,14 +9,21 @@
 
 #include <QFontInfo>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace qorvel {
 namespace {
 
+// The box's text as it holds it, its lines joined with LF. toPlainText() would also turn a
+// no-break space into a space and a line separator into a line break, changing lines the user
+// left alone.
 std::u16string boxText(const QPlainTextEdit& box) {
-    const QString text = box.toPlainText();
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                          static_cast<std::size_t>(text.size()));
+    const QString raw = box.document()->toRawText();
+    std::u16string text(reinterpret_cast<const char16_t*>(raw.utf16()),
+                        static_cast<std::size_t>(raw.size()));
+    std::replace(text.begin(), text.end(), static_cast<char16_t>(QChar::ParagraphSeparator), u'\n');
+    return text;
 }
 
 } // namespace
@@ -32,8 +39,7 @@ void TForm1::html5Click() {
 
 void TForm1::BitBtn1Click() {
     const std::string path = bytesOf(*LabeledEdit3);
-    writeLines(path,
-               RichEdit1Text.linesToSave(splitBoxLines(boxText(*RichEdit1)), CodePage::host()));
+    writeLines(path, RichEdit1Text.linesToSave(boxText(*RichEdit1), CodePage::host()));
 }
 
 void TForm1::BitBtn2Click() {

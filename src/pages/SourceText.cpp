@@ -5,17 +5,28 @@
 #include <algorithm>
 
 namespace qorvel {
+namespace {
 
+// Lines of a box's text, the inverse of joining lines with LF: no text gives no lines, and
+// every LF ends a line, so a final LF leaves an empty last line.
 std::vector<std::u16string> splitBoxLines(std::u16string_view text) {
     std::vector<std::u16string> lines;
+    if (text.empty()) {
+        return lines;
+    }
     std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find(u'\n', start), text.size());
-        lines.emplace_back(text.substr(start, end - start));
+    for (;;) {
+        const std::size_t end = text.find(u'\n', start);
+        lines.emplace_back(
+            text.substr(start, end == std::u16string_view::npos ? end : end - start));
+        if (end == std::u16string_view::npos) {
+            return lines;
+        }
         start = end + 1;
     }
-    return lines;
 }
+
+} // namespace
 
 LoadedText::LoadedText(std::string_view bytes, const CodePage& codePage)
     : lines_(splitLines(bytes)) {
@@ -36,8 +47,12 @@ std::u16string LoadedText::shownText() const {
     return text;
 }
 
-std::vector<std::string> LoadedText::linesToSave(const std::vector<std::u16string>& boxLines,
+std::vector<std::string> LoadedText::linesToSave(std::u16string_view boxText,
                                                  const CodePage& codePage) const {
+    if (boxText == shownText()) {
+        return lines_;
+    }
+    const std::vector<std::u16string> boxLines = splitBoxLines(boxText);
     const std::size_t common = std::min(boxLines.size(), shown_.size());
     std::size_t head = 0;
     while (head < common && boxLines[head] == shown_[head]) {

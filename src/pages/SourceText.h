@@ -11,9 +11,6 @@
 
 namespace qorvel {
 
-// Lines of a box's text: split at LF; a final LF adds no empty line.
-std::vector<std::u16string> splitBoxLines(std::u16string_view text);
-
 class LoadedText {
 public:
     LoadedText() = default;
@@ -23,9 +20,11 @@ public:
     // The box's text: the decoded lines joined with LF.
     std::u16string shownText() const;
 
-    // The lines to write for what the box holds now. The lines before and after the part the
-    // user changed keep the bytes they were read with; only the changed part is encoded.
-    std::vector<std::string> linesToSave(const std::vector<std::u16string>& boxLines,
+    // The lines to write for the box's text now. A text as shown gives the lines as read (an
+    // empty box cannot tell no line from one empty line). Otherwise the lines before and after
+    // the part the user changed keep the bytes they were read with; only the changed part is
+    // encoded.
+    std::vector<std::string> linesToSave(std::u16string_view boxText,
                                          const CodePage& codePage) const;
 
 private:

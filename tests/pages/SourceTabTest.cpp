@@ -62,6 +62,26 @@ TEST_F(SourceTabTest, LinesLeftAloneKeepTheirBytes) {
     EXPECT_EQ(readBytes(page), "\xff\xfe head\r\n中央\r\nfoot \x80\r\n");
 }
 
+// A save without an edit gives the file back with its line breaks made CR LF: empty lines at the
+// end, a no-break space and a line separator included.
+TEST_F(SourceTabTest, AnUneditedSaveKeepsEveryLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a\r\n\r\n", "a\r\n\r\n"},
+        {"\r\n", "\r\n"},
+        {"\n\n\nx", "\r\n\r\n\r\nx\r\n"},
+        {"", ""},
+        {"no\xc2\xa0" "break\r\n", "no\xc2\xa0" "break\r\n"},
+        {"line\xe2\x80\xa8separator\r\n", "line\xe2\x80\xa8separator\r\n"},
+    };
+    for (const auto& [content, saved] : cases) {
+        const std::string page = folder.write("page.html", content);
+        load(page);
+        save(QString::fromStdString(page));
+        EXPECT_EQ(failureText(), QString());
+        EXPECT_EQ(readBytes(page), saved) << content;
+    }
+}
+
 TEST_F(SourceTabTest, AFileThatCannotBeOpenedLeavesTheBoxAsItWas) {
     load(folder.write("page.html", "kept"));
     const std::string missing = folder.file("missing.html");
