@@ -48,18 +48,20 @@ public:
     Encoder(std::uint32_t width, std::uint32_t height) {
         info_.err = useErrorManager(errors_);
         runJpegStep(errors_, [&] { jpeg_create_compress(&info_); });
-        runJpegStep(errors_, [&] {
-            jpeg_mem_dest(&info_, &buffer_, &size_);
-            info_.image_width = width;
-            info_.image_height = height;
-            applyEncodingSettings(info_);
-            jpeg_start_compress(&info_, TRUE);
-        });
+        try {
+            runJpegStep(errors_, [&] {
+                jpeg_mem_dest(&info_, &buffer_, &size_);
+                info_.image_width = width;
+                info_.image_height = height;
+                applyEncodingSettings(info_);
+                jpeg_start_compress(&info_, TRUE);
+            });
+        } catch (...) {
+            release(); // a constructor that throws runs no destructor
+            throw;
+        }
     }
-    ~Encoder() {
-        jpeg_destroy_compress(&info_);
-        std::free(buffer_);
-    }
+    ~Encoder() { release(); }
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
 
@@ -73,6 +75,11 @@ public:
     }
 
 private:
+    void release() {
+        jpeg_destroy_compress(&info_);
+        std::free(buffer_);
+    }
+
     jpeg_compress_struct info_{};
     JpegErrorManager errors_{};
     unsigned char* buffer_ = nullptr;
@@ -143,6 +150,11 @@ std::string pictureTooLargeMessage(std::int64_t width, std::int32_t height) {
                     " は大きすぎます (" + std::to_string(maxScaledPixels) + " 画素まで)");
 }
 
+std::string pictureSideTooLongMessage(std::int64_t width, std::int32_t height) {
+    return hostText("変換後の画像 " + std::to_string(width) + "×" + std::to_string(height) +
+                    " は大きすぎます (一辺 " + std::to_string(maxScaledSide) + " 画素まで)");
+}
+
 std::string fileTooSmallMessage(std::uint32_t width, std::uint32_t height,
                                 std::uintmax_t fileBytes) {
     return hostText(std::to_string(width) + "×" + std::to_string(height) +
@@ -202,6 +214,9 @@ std::string JpegPicture::scaledToHeight(std::int32_t height) {
     }
     if (width > maxScaledPixels / height) {
         throw PlatformError(pictureTooLargeMessage(width, height));
+    }
+    if (width > maxScaledSide || height > maxScaledSide) {
+        throw PlatformError(pictureSideTooLongMessage(width, height));
     }
     jpeg_decompress_struct& info = decoder_->info;
     if (!fileCanHold(info, decoder_->fileBytes)) {

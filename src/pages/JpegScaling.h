@@ -10,6 +10,8 @@ namespace qorvel {
 
 // Most pixels a scaled picture may have; a larger target is refused before anything is written.
 constexpr std::int64_t maxScaledPixels = std::int64_t{1} << 28;
+// The longest side a JPEG picture may have (libjpeg refuses a longer one).
+constexpr std::int64_t maxScaledSide = 65500;
 
 // The width of a sourceWidth × sourceHeight picture scaled to the height: height ÷ sourceHeight,
 // then × sourceWidth, each rounded in extended precision, truncated toward zero. The division
@@ -29,6 +31,7 @@ std::string heightNotPositiveMessage(std::int32_t height);
 std::string zeroWidthMessage(std::int32_t height, std::uint32_t sourceWidth,
                              std::uint32_t sourceHeight);
 std::string pictureTooLargeMessage(std::int64_t width, std::int32_t height);
+std::string pictureSideTooLongMessage(std::int64_t width, std::int32_t height);
 // The refusal of a header whose picture cannot be held by the file (see JpegScaling.cpp).
 std::string fileTooSmallMessage(std::uint32_t width, std::uint32_t height,
                                 std::uintmax_t fileBytes);

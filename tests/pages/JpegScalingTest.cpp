@@ -159,6 +159,8 @@ TEST_F(JpegScalingTest, ACutOffFileIsRefusedOnlyWhenItsBlocksCouldNotFitInIt) {
 TEST_F(JpegScalingTest, FailuresAreReportedBeforeAnythingIsWritten) {
     const std::string colour = picture("colour.jpg", {.width = 64, .height = 48});
     const std::string tall = picture("tall.jpg", {.width = 2, .height = 200});
+    const std::string wide = picture("wide.jpg", {.width = 64, .height = 1});
+    const std::string narrow = picture("narrow.jpg", {.width = 1, .height = 32});
     folder.write("page.html", "<HTML></HTML>");
     folder.write("empty.jpg", "");
     const std::string missing = folder.file("missing.jpg");
@@ -176,6 +178,9 @@ TEST_F(JpegScalingTest, FailuresAreReportedBeforeAnythingIsWritten) {
         {colour, -5, heightNotPositiveMessage(-5)},
         {tall, 50, zeroWidthMessage(50, 2, 200)},
         {colour, 20000, pictureTooLargeMessage(26666, 20000)},
+        // Under the pixel limit, but longer on one side than a JPEG picture may be.
+        {wide, 1100, pictureSideTooLongMessage(70400, 1100)},
+        {narrow, 65600, pictureSideTooLongMessage(2050, 65600)},
     };
     const std::string target = folder.write("target.jpg", "old");
     for (const Case& c : cases) {
