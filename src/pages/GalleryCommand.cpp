@@ -45,6 +45,8 @@ void TForm1::writeThumbnails(std::vector<GalleryPicture> pictures) {
                              static_cast<int>(total), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(progressDelayMs);
+    // The delay counts from here: before a first value, Qt keeps its own 4-second delay.
+    progress.setValue(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     while (pipeline.writtenCount() < total) {

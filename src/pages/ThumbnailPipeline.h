@@ -26,8 +26,9 @@ public:
     ThumbnailPipeline& operator=(const ThumbnailPipeline&) = delete;
 
     // Waits up to the timeout for the next thumbnail in list order and writes it. False when it
-    // was not ready in time, or all are written. The picture's failure (it cannot be opened, is no JPEG, or its
-    // thumbnail cannot be written) is raised: the thumbnails before it are on disk, none after.
+    // was not ready in time, or all are written. The picture's failure (it cannot be opened, is no
+    // JPEG, or its thumbnail cannot be written) is raised: the thumbnails before it are on disk,
+    // none after.
     bool writeNext(std::chrono::milliseconds timeout);
     std::size_t writtenCount() const { return written_; }
     std::size_t pictureCount() const { return pictures_.size(); }
