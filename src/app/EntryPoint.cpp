@@ -43,6 +43,8 @@ void prepareApplication() {
     // window's caption.
     QApplication::setApplicationName(QStringLiteral("Qorvel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/qorvel.svg")));
+    // The installed desktop entry's id, by which a Wayland desktop finds the window's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.qorvel.Qorvel"));
     installQtJapaneseTranslation();
     installJapaneseFontSubstitutes();
 }

@@ -104,6 +104,7 @@ TEST(StartupTest, TheApplicationHasItsIconAndQtsDialogsSpeakJapanese) {
         EXPECT_EQ(icon.pixmap(size, size).width(), size);
     }
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "アドレス:");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.qorvel.Qorvel");
 }
 
 TEST_F(ReadyFolderTest, AMissingHelpPageStillShowsTheWindow) {
