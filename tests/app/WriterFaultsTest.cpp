@@ -59,6 +59,14 @@ struct Writer {
     bool thumbnailsFirst = false;
 };
 
+// A writer that asks for a name: the dialog answers the path, then the action runs.
+std::function<void(Scene&, const std::string&)> afterChoosing(QAction* TForm1::*action) {
+    return [action](Scene& s, const std::string& path) {
+        s.choose(path);
+        (s.form.get()->*action)->trigger();
+    };
+}
+
 const std::vector<Writer>& writers() {
     static const std::vector<Writer> table = {
         {"settings at close", "qorvel.i2", [](Scene& s, const std::string&) { s.form->close(); }},
@@ -69,32 +77,11 @@ const std::vector<Writer>& writers() {
              s.form->LabeledEdit2->edit()->setText("30");
              s.form->Button1->click();
          }},
-        {"favourite list", "",
-         [](Scene& s, const std::string& path) {
-             s.choose(path);
-             s.form->N9->trigger();
-         }},
-        {"list page", "",
-         [](Scene& s, const std::string& path) {
-             s.choose(path);
-             s.form->html1->trigger();
-         }},
-        {"framed pages", "",
-         [](Scene& s, const std::string& path) {
-             s.choose(path);
-             s.form->htmlFrame1->trigger();
-         }},
-        {"thumbnail gallery", "",
-         [](Scene& s, const std::string& path) {
-             s.choose(path);
-             s.form->html3->trigger();
-         },
-         true},
-        {"picture gallery", "",
-         [](Scene& s, const std::string& path) {
-             s.choose(path);
-             s.form->html4->trigger();
-         }},
+        {"favourite list", "", afterChoosing(&TForm1::N9)},
+        {"list page", "", afterChoosing(&TForm1::html1)},
+        {"framed pages", "", afterChoosing(&TForm1::htmlFrame1)},
+        {"thumbnail gallery", "", afterChoosing(&TForm1::html3), true},
+        {"picture gallery", "", afterChoosing(&TForm1::html4)},
         {"scratch picture copy", "",
          [](Scene& s, const std::string& path) {
              s.choose(path);
