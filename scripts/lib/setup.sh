@@ -9,10 +9,13 @@ QORVEL_PACKAGES=(
     dpkg-dev file desktop-file-utils appstream
 )
 
+# install_missing_packages [PACKAGE...]: the packages given, or QORVEL_PACKAGES without any.
 install_missing_packages() {
+    local wanted=("$@")
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${QORVEL_PACKAGES[@]}")
     local missing=()
     local package
-    for package in "${QORVEL_PACKAGES[@]}"; do
+    for package in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
