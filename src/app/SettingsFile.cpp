@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::size_t optionCount = 4;
 constexpr std::size_t settingsLineCount = 10;
+constexpr std::size_t convertTitlesLine = optionCount;
 
 std::array<bool*, optionCount> optionsInFileOrder(OptionStates& states) {
     return {&states.noDeleteConfirm, &states.openAfterWrite, &states.cellEdit,
@@ -37,6 +38,9 @@ OptionStates applySettingsFile(const std::string& path, OptionStates design) {
             *options[i] = false;
         }
     }
+    if (convertTitlesLine < lines.size() && parsePlatformInteger(lines[convertTitlesLine]) == 1) {
+        design.convertTitles = true;
+    }
     return design;
 }
 
@@ -47,6 +51,7 @@ std::vector<std::string> settingsLines(const OptionStates& states) {
     for (const bool* option : optionsInFileOrder(copy)) {
         lines.emplace_back(*option ? "0" : "1");
     }
+    lines.emplace_back(states.convertTitles ? "1" : "0");
     lines.resize(settingsLineCount, "0");
     return lines;
 }

@@ -18,6 +18,7 @@ namespace {
 
 constexpr OptionStates allOn{};
 constexpr OptionStates allOff{false, false, false, false};
+constexpr OptionStates allOnConverting{true, true, true, true, true};
 
 // A fresh folder per test, removed afterwards.
 class SettingsFileTest : public ::testing::Test {
@@ -52,8 +53,17 @@ TEST_F(SettingsFileTest, Reading) {
          allOn,
          {false, true, true, true},
          ""},
-        {"1 in every line", lines({"1", "1", "1", "1", "1", "1", "1", "1", "1", "1"}), allOn,
-         allOff, ""},
+        {"1 in every line",
+         lines({"1", "1", "1", "1", "1", "1", "1", "1", "1", "1"}),
+         allOn,
+         {false, false, false, false, true},
+         ""},
+        {"1 in line 5 turns the conversion on",
+         lines({"0", "0", "0", "0", "1", "0", "0", "0", "0", "0"}), allOn, allOnConverting, ""},
+        {"line 5 in the platform's syntax", lines({"0", "0", "0", "0", " $1"}), allOn,
+         allOnConverting, ""},
+        {"a number other than 1 in line 5 keeps the conversion as designed",
+         lines({"0", "0", "0", "0", "2"}), allOnConverting, allOnConverting, ""},
         {"0, 2, -1 keep the option", lines({"0", "2", "-1", "0"}), allOn, allOn, ""},
         {"a number other than 1 keeps an option off", tenZeros, allOff, allOff, ""},
         {"leading spaces", lines({"0", "  1", "0", "0"}), allOn, {true, false, true, true}, ""},
@@ -62,8 +72,8 @@ TEST_F(SettingsFileTest, Reading) {
         {"LF and lone CR", "1\n1\r0\r\n1", allOn, {false, false, true, false}, ""},
         {"hexadecimal $1", lines({"0", "0", "0", "$1"}), allOn, {true, true, true, false}, ""},
         {"hexadecimal 0x1", lines({"0", "0", "0x1", "0"}), allOn, {true, true, false, true}, ""},
-        {"lines past the fourth are never read",
-         lines({"0", "1", "0", "0", "x", ""}),
+        {"no integer in line 5 raises nothing; lines past the fifth are never read",
+         lines({"0", "1", "0", "0", "x", "y"}),
          allOn,
          {true, false, true, true},
          ""},
@@ -125,6 +135,8 @@ TEST_F(SettingsFileTest, Writing) {
         {{false, true, true, true}, "1\r\n0\r\n0\r\n0\r\n" + zeros},
         {{true, true, false, false}, "0\r\n0\r\n1\r\n1\r\n" + zeros},
         {allOff, "1\r\n1\r\n1\r\n1\r\n" + zeros},
+        {allOnConverting, "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"},
+        {{false, false, false, false, true}, "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.bytes));
