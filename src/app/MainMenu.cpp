@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -70,6 +71,8 @@ void TForm1::createActions() {
     N19 = addOption(QStringLiteral("セル編集を可能にする"), cellEditTag);
     N19->setShortcut(QKeySequence(Qt::Key_F2));
     GET1 = addOption(QStringLiteral("タイトルGETは選択行以下"), 0);
+    ConvertTitles1 = addOption(QStringLiteral("タイトルの文字コードを変換する"), 0);
+    ConvertTitles1->setChecked(false);
 
     patternGroup = new QActionGroup(this);
     patternGroup->setExclusive(true);
@@ -111,6 +114,9 @@ void TForm1::createContextMenu() {
     connectButton(Button2, &TForm1::Button2Click);
     connectButton(BitBtn1, &TForm1::BitBtn1Click);
     connectButton(BitBtn2, &TForm1::BitBtn2Click);
+    // Only a choice of the user's re-reads the text; loading a file sets the box quietly.
+    connect(SourceEncodingBox, &QComboBox::activated, this,
+            [this](int index) { runGuarded([this, index] { SourceEncodingBoxChange(index); }); });
 }
 
 } // namespace qorvel

@@ -5,9 +5,11 @@
 #include "app/MenuTags.h"
 #include "app/SystemText.h"
 #include "base/PathRules.h"
+#include "base/TextEncoding.h"
 #include "grid/USGrid.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -198,9 +200,22 @@ QWidget* TForm1::createSourceTab() {
     LabeledEdit3 = new LabeledEdit(QStringLiteral("ソースファイル名"), panel);
     BitBtn1 = new QPushButton(QStringLiteral("保存"), panel);
     BitBtn2 = new QPushButton(QStringLiteral("フォント"), panel);
+    SourceEncodingLabel = new QLabel(panel);
+    SourceEncodingLabel->setAccessibleName(QStringLiteral("文字コード"));
+    SourceEncodingBox = new QComboBox(panel);
+    SourceEncodingBox->setAccessibleName(QStringLiteral("文字コードを選んで読み直す"));
+    SourceEncodingBox->setToolTip(QStringLiteral("文字コードを選んで読み直す"));
+    for (const TextEncoding encoding : knownTextEncodings()) {
+        const std::string_view label = encodingLabel(encoding);
+        SourceEncodingBox->addItem(
+            QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())),
+            static_cast<int>(encoding));
+    }
     panelLayout->addWidget(LabeledEdit3, 1);
     panelLayout->addWidget(BitBtn1, 0, Qt::AlignBottom);
     panelLayout->addWidget(BitBtn2, 0, Qt::AlignBottom);
+    panelLayout->addWidget(SourceEncodingLabel, 0, Qt::AlignBottom);
+    panelLayout->addWidget(SourceEncodingBox, 0, Qt::AlignBottom);
 
     RichEdit1 = new QPlainTextEdit(Splitter4);
     RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -210,6 +225,7 @@ QWidget* TForm1::createSourceTab() {
     Splitter4->addWidget(RichEdit1);
     Splitter4->setStretchFactor(1, 1);
     layout->addWidget(Splitter4, 1);
+    showSourceText(LoadedText());
     return page;
 }
 
@@ -235,7 +251,7 @@ void TForm1::runGuarded(const std::function<void()>& handler) {
 }
 
 void TForm1::setStatusPanel(int panel, const std::string& text) {
-    StatusPanels.at(static_cast<std::size_t>(panel))->setText(fromSystemBytes(text));
+    StatusPanels.at(static_cast<std::size_t>(panel))->setText(fromCellBytes(text));
 }
 
 QString TForm1::statusPanelText(int panel) const {

@@ -17,6 +17,7 @@
 
 class QAction;
 class QActionGroup;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -73,6 +74,10 @@ public:
     QPlainTextEdit* RichEdit1 = nullptr;
     // The file the source box last loaded, for a save that keeps the lines left alone.
     LoadedText RichEdit1Text;
+    // Beside "フォント": the name of the encoding the box's text is read in, and the list that
+    // reads the loaded file again in another encoding.
+    QLabel* SourceEncodingLabel = nullptr;
+    QComboBox* SourceEncodingBox = nullptr;
 
     // Main menu.
     QMenu* N1 = nullptr;
@@ -92,6 +97,8 @@ public:
     QAction* html2 = nullptr;
     QAction* N19 = nullptr;
     QAction* GET1 = nullptr;
+    // "タイトルの文字コードを変換する": titles are decoded and stored in the host's code page.
+    QAction* ConvertTitles1 = nullptr;
     QMenu* kaa = nullptr;
     QActionGroup* patternGroup = nullptr;
     QMenu* Window1 = nullptr;
@@ -175,6 +182,7 @@ public:
     void html5Click();
     void BitBtn1Click();
     void BitBtn2Click();
+    void SourceEncodingBoxChange(int index);
 
     // The status panel's text as the system's bytes.
     void setStatusPanel(int panel, const std::string& text);
@@ -196,6 +204,8 @@ private:
     QWidget* createListTab();
     QWidget* createResizeTab();
     QWidget* createSourceTab();
+    // The text in the source box, its encoding in the label and the list.
+    void showSourceText(LoadedText text);
     void createActions();
     void createMenus();
     void createContextMenu();

@@ -2,6 +2,9 @@
 
 #include "base/CodePage.h"
 
+#include <array>
+#include <cstdio>
+
 namespace qorvel {
 namespace {
 
@@ -46,6 +49,22 @@ std::string jpegErrorMessage(int code) {
 
 std::string listLineBreakMessage(const std::string& path) {
     return withArgument("改行を含む項目はリストに保存できません: ", path, "");
+}
+
+std::string unrepresentableCharacterMessage(std::size_t line, char32_t character,
+                                            std::string_view encoding) {
+    std::u16string text;
+    if (character > 0xFFFF) {
+        text = {static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10)),
+                static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF))};
+    } else {
+        text = {static_cast<char16_t>(character)};
+    }
+    std::array<char, 16> codePoint{};
+    std::snprintf(codePoint.data(), codePoint.size(), "U+%04X", static_cast<unsigned>(character));
+    return hostText(std::to_string(line) + " 行目の文字「") + CodePage::host().fromUtf16(text) +
+           hostText(std::string("」(") + codePoint.data() + ") は " + std::string(encoding) +
+                    " で表せないため、保存できません");
 }
 
 std::string displayText(const std::string& message) {

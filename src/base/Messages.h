@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qorvel {
 
@@ -15,6 +17,10 @@ std::string gridIndexMessage();
 std::string jpegErrorMessage(int code);
 // An entry whose path, name or title holds a line break cannot be written as one list line.
 std::string listLineBreakMessage(const std::string& path);
+// A character that a file's encoding cannot hold, with its line (counted from 1), the character
+// with its code point, and the encoding's name.
+std::string unrepresentableCharacterMessage(std::size_t line, char32_t character,
+                                            std::string_view encoding);
 
 // The text a failure box shows: "." is added when the message's last character sorts after ".".
 std::string displayText(const std::string& message);

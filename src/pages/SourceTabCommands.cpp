@@ -1,5 +1,5 @@
-// The source view tab "htmlソース": the context-menu command "htmlソースへ" and the buttons
-// "保存" and "フォント".
+// The source view tab "htmlソース": the context-menu command "htmlソースへ", the buttons "保存"
+// and "フォント", and the list that reads the file again in another encoding.
 #include "app/Unit1.h"
 
 #include "app/LabeledEdit.h"
@@ -7,7 +7,9 @@
 #include "grid/USGrid.h"
 #include "pages/EditBytes.h"
 
+#include <QComboBox>
 #include <QFontInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <algorithm>
@@ -28,18 +30,33 @@ std::u16string boxText(const QPlainTextEdit& box) {
 
 } // namespace
 
+void TForm1::showSourceText(LoadedText text) {
+    const std::u16string shown = text.shownText();
+    RichEdit1->setPlainText(QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size())));
+    const std::string_view label = encodingLabel(text.encoding());
+    SourceEncodingLabel->setText(
+        QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+    SourceEncodingBox->setCurrentIndex(
+        SourceEncodingBox->findData(static_cast<int>(text.encoding())));
+    RichEdit1Text = std::move(text);
+}
+
 void TForm1::html5Click() {
     const std::string path = USGrid->grid().cell(0, CurrentRow);
     showBytes(*LabeledEdit3, path);
-    LoadedText loaded(readFileBytes(path), CodePage::host());
-    const std::u16string shown = loaded.shownText();
-    RichEdit1->setPlainText(QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size())));
-    RichEdit1Text = std::move(loaded);
+    showSourceText(LoadedText(readFileBytes(path), textKindOfPath(path), CodePage::host()));
 }
 
 void TForm1::BitBtn1Click() {
     const std::string path = bytesOf(*LabeledEdit3);
-    writeLines(path, RichEdit1Text.linesToSave(boxText(*RichEdit1), CodePage::host()));
+    // The text is encoded first, so that a character the encoding cannot hold writes nothing.
+    const std::string bytes = RichEdit1Text.bytesToSave(boxText(*RichEdit1));
+    writeFileBytes(path, bytes);
+}
+
+void TForm1::SourceEncodingBoxChange(int index) {
+    const auto encoding = static_cast<TextEncoding>(SourceEncodingBox->itemData(index).toInt());
+    showSourceText(RichEdit1Text.readAs(encoding));
 }
 
 void TForm1::BitBtn2Click() {
