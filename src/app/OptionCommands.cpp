@@ -1,4 +1,4 @@
-// The four options of "設定", the settings file and the "Window" size presets.
+// The options of "設定", the settings file and the "Window" size presets.
 #include "app/SettingsFile.h"
 #include "app/Unit1.h"
 
@@ -25,19 +25,21 @@ void TForm1::N15Click(QAction* item) {
 
 void TForm1::LoadSettings() {
     const OptionStates design{N15->isChecked(), html2->isChecked(), N19->isChecked(),
-                              GET1->isChecked()};
+                              GET1->isChecked(), ConvertTitles1->isChecked()};
     const OptionStates loaded = applySettingsFile(applicationFile("qorvel.i2"), design);
     N15->setChecked(loaded.noDeleteConfirm);
     html2->setChecked(loaded.openAfterWrite);
     N19->setChecked(loaded.cellEdit);
     GET1->setChecked(loaded.titleFromSelected);
+    ConvertTitles1->setChecked(loaded.convertTitles);
     // The grid's behaviour follows the check mark as loaded.
     USGrid->setEditingOptions(loaded.cellEdit);
 }
 
 void TForm1::SaveSettings() {
     writeSettingsFile(applicationFile("qorvel.i2"),
-                      {N15->isChecked(), html2->isChecked(), N19->isChecked(), GET1->isChecked()});
+                      {N15->isChecked(), html2->isChecked(), N19->isChecked(), GET1->isChecked(),
+                       ConvertTitles1->isChecked()});
 }
 
 void TForm1::defaut1Click(QAction* item) {

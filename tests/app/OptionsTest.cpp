@@ -57,6 +57,33 @@ TEST_F(OptionsTest, ClosingWritesTheOptionsAndTheNextStartRestoresThem) {
     EXPECT_FALSE(form->GET1->isChecked());
 }
 
+// The title conversion is the fifth item of "設定", off at start, kept in line 5 with "1" for on.
+TEST_F(OptionsTest, TheTitleConversionIsOffAtStartAndSurvivesARestart) {
+    EXPECT_EQ(form->N14->actions().at(4), form->ConvertTitles1);
+    EXPECT_EQ(form->ConvertTitles1->text(), "タイトルの文字コードを変換する");
+    EXPECT_FALSE(form->ConvertTitles1->isChecked());
+
+    form->ConvertTitles1->trigger();
+    EXPECT_TRUE(form->ConvertTitles1->isChecked());
+    form->close();
+    EXPECT_EQ(readBytes(folder.file("qorvel.i2")),
+              "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+
+    startForm();
+    EXPECT_TRUE(form->ConvertTitles1->isChecked());
+    EXPECT_TRUE(form->N15->isChecked());
+    EXPECT_TRUE(form->GET1->isChecked());
+    form->ConvertTitles1->trigger();
+    form->N15Click(form->N15);
+    form->close();
+    EXPECT_EQ(readBytes(folder.file("qorvel.i2")),
+              "1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+
+    startForm();
+    EXPECT_FALSE(form->ConvertTitles1->isChecked());
+    EXPECT_FALSE(form->N15->isChecked());
+}
+
 TEST_F(OptionsTest, AFailedSaveIsShownAndTheWindowStillCloses) {
     std::filesystem::remove(folder.file("qorvel.i2"));
     std::filesystem::create_directory(folder.file("qorvel.i2"));
