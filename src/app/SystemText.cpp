@@ -1,12 +1,17 @@
 #include "app/SystemText.h"
 
 #include "base/CodePage.h"
+#include "base/TextEncoding.h"
 
 namespace qorvel {
 
 QString fromSystemBytes(const std::string& bytes) {
     const std::u16string text = CodePage::host().toUtf16(bytes);
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString fromCellBytes(const std::string& bytes) {
+    return QString::fromStdU16String(decodeForDisplay(bytes, CodePage::host()));
 }
 
 std::string toSystemBytes(const QString& text) {

@@ -9,6 +9,9 @@ namespace qorvel {
 // typed or chose something.
 QString fromSystemBytes(const std::string& bytes);
 std::string toSystemBytes(const QString& text);
+// Bytes read from a file (a title, a path): decoded as Shift_JIS or EUC-JP when they are not valid
+// in the host's code page and one of those reads them cleanly.
+QString fromCellBytes(const std::string& bytes);
 
 } // namespace qorvel
 

@@ -32,8 +32,8 @@ void TForm1::USGridClick() {
     const StringGrid& grid = USGrid->grid();
     const std::string& path = grid.cell(0, CurrentRow);
     const std::string& title = grid.cell(2, CurrentRow);
-    USGrid->setHintText(fromSystemBytes(systemText("タイトル=") + title + "\n" +
-                                        systemText("ファイル名＝") + path));
+    USGrid->setHintText(fromSystemBytes(systemText("タイトル=")) + fromCellBytes(title) + "\n" +
+                        fromSystemBytes(systemText("ファイル名＝")) + fromCellBytes(path));
     setStatusPanel(2, systemText("Preview File=") + path);
 }
 

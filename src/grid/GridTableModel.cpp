@@ -1,6 +1,7 @@
 #include "grid/GridTableModel.h"
 
 #include "base/CodePage.h"
+#include "base/TextEncoding.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ QString GridTableModel::decode(const std::string& bytes) {
     if (bytes.empty()) {
         return QString();
     }
-    return QString::fromStdU16String(CodePage::host().toUtf16(bytes));
+    return QString::fromStdU16String(decodeForDisplay(bytes, CodePage::host()));
 }
 
 std::string GridTableModel::encode(const QString& text) {

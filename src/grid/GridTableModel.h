@@ -7,9 +7,9 @@
 namespace qorvel {
 
 // Shows a StringGrid to a table view. The grid's fixed row 0 is the horizontal header; model row
-// r is grid row r + 1. Cells are bytes of the host's code page, decoded for display; an edit is
-// encoded back and written only when its text differs from what is shown, so bytes that do not
-// decode survive being looked at.
+// r is grid row r + 1. Cells are bytes of the host's code page, decoded for display (a title read
+// from a Shift_JIS or EUC-JP page is shown as such); an edit is encoded back and written only when
+// its text differs from what is shown, so bytes that do not decode survive being looked at.
 //
 // Rows added at the end and cells written are told to the views once, when control returns to
 // the event loop or at flush(): a command that appends a hundred thousand entries makes one row

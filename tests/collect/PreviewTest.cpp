@@ -1,6 +1,7 @@
 #include "collect/CollectFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -18,6 +19,36 @@ TEST_F(PreviewTest, AClickShowsTitleAndPathWithoutNavigating) {
     EXPECT_EQ(form->USGrid->toolTip(), "タイトル=t2\nファイル名＝/pages/e2.htm");
     EXPECT_EQ(form->statusPanelText(2), "Preview File=/pages/e2.htm");
     EXPECT_EQ(listView().urls.size(), navigations);
+}
+
+// A title read from a Shift_JIS page, its bytes kept as read, is shown as Shift_JIS in the cell,
+// the tooltip and panel 2; looking at it in the cell editor leaves its bytes alone.
+TEST_F(PreviewTest, BytesOfAnotherCodePageAreShownDecoded) {
+    appendEntries(2);
+    const std::string title = "\x90V\x92\x85\x8f\xee\x95\xf1"; // "新着情報"
+    const std::string path = "/pages/\x90V\x92\x85.htm";       // "新着"
+    StringGrid& grid = form->USGrid->grid();
+    grid.setCell(2, 2, title);
+    grid.setCell(0, 2, path);
+    QApplication::processEvents();
+    EXPECT_EQ(form->USGrid->model()->index(1, 2).data().toString(), "新着情報");
+
+    clickRow(2);
+    EXPECT_EQ(form->USGrid->toolTip(), "タイトル=新着情報\nファイル名＝/pages/新着.htm");
+    EXPECT_EQ(form->statusPanelText(2), "Preview File=/pages/新着.htm");
+
+    useCellEditing(true);
+    grid.focusCell(2, 2);
+    ASSERT_NE(form->USGrid->cellEditor(), nullptr);
+    EXPECT_EQ(form->USGrid->cellEditor()->text(), "新着情報");
+    grid.focusCell(1, 2);
+    EXPECT_EQ(grid.cell(2, 2), title);
+
+    grid.focusCell(2, 2);
+    QTest::keyClick(form->USGrid->cellEditor(), Qt::Key_End);
+    QTest::keyClicks(form->USGrid->cellEditor(), QStringLiteral("!"));
+    grid.focusCell(1, 2);
+    EXPECT_EQ(grid.cell(2, 2), "新着情報!") << "an edited cell is stored in the host's code page";
 }
 
 TEST_F(PreviewTest, ADoubleClickShowsTheRowsFile) {
