@@ -400,7 +400,7 @@ TextEncoding textEncodingOf(const CodePage& codePage) {
     return codePage.encoding() == Encoding::ShiftJis ? TextEncoding::ShiftJis : TextEncoding::Utf8;
 }
 
-DetectedEncoding detectEncoding(std::string_view bytes, TextKind kind, const CodePage& host) {
+std::optional<DetectedEncoding> findEncoding(std::string_view bytes, TextKind kind) {
     if (const auto bom = byteOrderMark(bytes)) {
         return *bom;
     }
@@ -409,7 +409,14 @@ DetectedEncoding detectEncoding(std::string_view bytes, TextKind kind, const Cod
             return DetectedEncoding{*declared, 0};
         }
     }
-    return DetectedEncoding{encodingOfBytes(bytes).value_or(textEncodingOf(host)), 0};
+    if (const auto encoding = encodingOfBytes(bytes)) {
+        return DetectedEncoding{*encoding, 0};
+    }
+    return std::nullopt;
+}
+
+DetectedEncoding detectEncoding(std::string_view bytes, TextKind kind, const CodePage& host) {
+    return findEncoding(bytes, kind).value_or(DetectedEncoding{textEncodingOf(host), 0});
 }
 
 } // namespace qorvel

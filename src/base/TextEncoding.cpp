@@ -19,7 +19,7 @@ constexpr std::array<TextEncoding, 6> allEncodings{
 struct ConverterCloser {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+using ConverterHandle = std::unique_ptr<UConverter, ConverterCloser>;
 
 enum class Direction { Decode, Encode };
 
@@ -47,8 +47,8 @@ const char* icuName(TextEncoding encoding, Direction direction) {
 // One converter per encoding and direction for each thread, reset before each use: opening one
 // costs more than converting a title.
 UConverter* converterFor(TextEncoding encoding, Direction direction) {
-    thread_local std::array<Converter, allEncodings.size() * 2> converters;
-    Converter& slot =
+    thread_local std::array<ConverterHandle, allEncodings.size() * 2> converters;
+    ConverterHandle& slot =
         converters[static_cast<std::size_t>(encoding) * 2 + (direction == Direction::Encode)];
     if (!slot) {
         UErrorCode status = U_ZERO_ERROR;
@@ -73,6 +73,12 @@ void substituteReplacementCharacter(const void*, UConverterToUnicodeArgs* args, 
     }
 }
 
+void setReplacementCallback(UConverter* converter) {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter, substituteReplacementCharacter, nullptr, nullptr, nullptr,
+                        &status);
+}
+
 // The decoded text; with stopAtFault, nothing once a byte sequence does not decode.
 std::optional<std::u16string> decode(std::string_view bytes, TextEncoding encoding,
                                      bool stopAtFault) {
@@ -81,8 +87,7 @@ std::optional<std::u16string> decode(std::string_view bytes, TextEncoding encodi
     if (stopAtFault) {
         ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     } else {
-        ucnv_setToUCallBack(converter, substituteReplacementCharacter, nullptr, nullptr, nullptr,
-                            &status);
+        setReplacementCallback(converter);
     }
     // Every encoding here yields at most one UTF-16 unit per byte; the rest is a margin.
     std::u16string text(bytes.size() + 16, u'\0');
@@ -158,6 +163,61 @@ EncodedText encodeText(std::u16string_view text, TextEncoding encoding) {
     }
     encoded.bytes.resize(static_cast<std::size_t>(target - encoded.bytes.data()));
     return encoded;
+}
+
+struct TextDecoder::Converter {
+    explicit Converter(TextEncoding encoding) {
+        UErrorCode status = U_ZERO_ERROR;
+        handle.reset(ucnv_open(icuName(encoding, Direction::Decode), &status));
+        if (U_FAILURE(status)) {
+            throw std::runtime_error(std::string("ICU converter unavailable: ") +
+                                     u_errorName(status));
+        }
+        setReplacementCallback(handle.get());
+    }
+    ConverterHandle handle;
+};
+
+TextDecoder::TextDecoder(TextEncoding encoding)
+    : converter_(std::make_unique<Converter>(encoding)) {}
+
+TextDecoder::~TextDecoder() = default;
+
+void TextDecoder::decode(std::string_view bytes, bool last, std::u16string& text) {
+    const std::size_t start = text.size();
+    // One UTF-16 unit per byte at most, and room for what the last block left undecided.
+    text.resize(start + bytes.size() + 16);
+    UChar* target = text.data() + start;
+    const char* source = bytes.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(converter_->handle.get(), &target, text.data() + text.size(), &source,
+                   bytes.data() + bytes.size(), nullptr, last, &status);
+    if (U_FAILURE(status)) {
+        throw std::runtime_error(std::string("text conversion failed: ") + u_errorName(status));
+    }
+    text.resize(static_cast<std::size_t>(target - text.data()));
+}
+
+void TextDecoder::reset() {
+    ucnv_resetToUnicode(converter_->handle.get());
+}
+
+std::optional<std::string> encodeForCodePage(std::u16string_view text, const CodePage& codePage) {
+    UConverter* converter = converterFor(textEncodingOf(codePage), Direction::Encode);
+    ucnv_setFallback(converter, true);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    std::string bytes(text.size() * 4 + 8, '\0');
+    char* target = bytes.data();
+    const UChar* source = text.data();
+    ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source,
+                     text.data() + text.size(), nullptr, true, &status);
+    ucnv_setFallback(converter, false);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(target - bytes.data()));
+    return bytes;
 }
 
 std::u16string decodeForDisplay(std::string_view bytes, const CodePage& host) {
