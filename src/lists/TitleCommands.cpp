@@ -14,7 +14,8 @@ void TForm1::htmlGET1Click() {
     if (GET1->isChecked() && CurrentRow != 0) {
         startRow = CurrentRow;
     }
-    readTitles(USGrid->grid(), startRow);
+    // "タイトルの文字コードを変換する" stores titles in the host's code page, decoded as read.
+    readTitles(USGrid->grid(), startRow, ConvertTitles1->isChecked());
 }
 
 } // namespace qorvel

@@ -67,6 +67,35 @@ TEST_F(TitleCommandsTest, ThePassStartsAtRowOneOrAtTheCurrentRow) {
     }
 }
 
+// "新着情報" as the title of a Shift_JIS page and of an ISO-2022-JP page, whose kanji hold ">".
+TEST_F(TitleCommandsTest, TheTitleConversionOptionStoresTitlesInTheHostsCodePage) {
+    const std::string sjis = "\x90V\x92\x85\x8f\xee\x95\xf1";
+    const std::string jis = "\x1b$B?7Ce>pJs\x1b(B";
+    struct Case {
+        bool convert;
+        std::vector<std::string> titles;
+    };
+    const std::vector<Case> cases = {
+        {false, {sjis, "pJs\x1b(B", "Title 3", "Title 4", "Title 5", ""}},
+        {true, {"新着情報", "新着情報", "Title 3", "Title 4", "Title 5", ""}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const StringGrid& grid = form->USGrid->grid();
+        folder.write("p1.html", "<HTML><TITLE>" + sjis + "</TITLE>\r\n");
+        folder.write("p2.html", "<HTML><TITLE>" + jis + "</TITLE>\r\n");
+        if (c.convert) {
+            form->ConvertTitles1->trigger();
+        }
+        EXPECT_EQ(form->ConvertTitles1->isChecked(), c.convert);
+        form->htmlGET2->trigger();
+        EXPECT_EQ(titles(), c.titles) << c.convert;
+        EXPECT_EQ(form->USGrid->model()->index(0, 2).data().toString(), "新着情報") << c.convert;
+        EXPECT_EQ(grid.cell(2, 1), c.titles[0]);
+        EXPECT_TRUE(services.messages.empty());
+    }
+}
+
 TEST_F(TitleCommandsTest, AFileRemovedBeforeThePassEndsItWithTheOpenError) {
     setTitleFromSelected(false);
     const std::string third = form->USGrid->grid().cell(0, 3);
