@@ -201,7 +201,6 @@ QWidget* TForm1::createSourceTab() {
     BitBtn1 = new QPushButton(QStringLiteral("保存"), panel);
     BitBtn2 = new QPushButton(QStringLiteral("フォント"), panel);
     SourceEncodingLabel = new QLabel(panel);
-    SourceEncodingLabel->setAccessibleName(QStringLiteral("文字コード"));
     SourceEncodingBox = new QComboBox(panel);
     SourceEncodingBox->setAccessibleName(QStringLiteral("文字コードを選んで読み直す"));
     SourceEncodingBox->setToolTip(QStringLiteral("文字コードを選んで読み直す"));
