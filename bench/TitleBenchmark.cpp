@@ -1,9 +1,13 @@
 // The title pass over 100,000 small pages in 1,000 folders, and over the same list with ten
 // 200 MB files among them, against a reference that reads each small page whole with one read
 // into a reused buffer and scans it once for the keyword with the same five-byte folding.
+// Then 100,000 Japanese pages, a quarter each in UTF-8, Shift_JIS, EUC-JP and ISO-2022-JP (half
+// of them with a declared charset): the pass that converts titles into the host's code page
+// against the same pass reading the bytes as they are.
 
 #include "BenchFolder.h"
 #include "RatioReporter.h"
+#include "base/TextEncoding.h"
 #include "grid/FileList.h"
 #include "lists/PageTitle.h"
 
@@ -13,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +38,8 @@ const std::string referenceName = "Reference/readWholeAndScan";
 const std::string smallPagesName = "TitlePass/smallPages";
 const std::string withLargeFilesName = "TitlePass/withLargeFiles";
 const std::string largeFilesName = "TitlePass/largeFilesOnly";
+const std::string japaneseBytesName = "JapanesePages/titlesAsBytes";
+const std::string japaneseConvertedName = "JapanesePages/titlesConverted";
 
 void writeFile(const std::string& path, const std::string& bytes, off_t size) {
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
@@ -61,6 +68,48 @@ std::vector<std::string> makeSmallPages(const std::string& root) {
         for (int i = 0; i < pagesPerFolder; ++i) {
             const std::string path = folderPath + "/page" + std::to_string(i) + ".html";
             const std::string page = smallPage(folder * pagesPerFolder + i);
+            writeFile(path, page, static_cast<off_t>(page.size()));
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
+// A Japanese page of about 2 KB in UTF-8 whose title, a few kanji and kana with its number,
+// stands on its fifth line.
+std::string japanesePage(int number, bool declared, const std::string& charset) {
+    std::string page = "<!DOCTYPE html>\r\n<HTML lang=\"ja\">\r\n<HEAD>\r\n";
+    page += declared ? "<META http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset +
+                           "\">\r\n"
+                     : "<META name=\"generator\" content=\"editor\">\r\n";
+    page += "<TITLE>\u65b0\u7740\u60c5\u5831\u3068\u304a\u77e5\u3089\u305b " +
+            std::to_string(number) + "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n";
+    while (page.size() < 2000) {
+        page += "<P>\u4eca\u65e5\u306f\u826f\u3044\u5929\u6c17\u3067\u3059\u306d\u3002"
+                "\u660e\u65e5\u306f\u96e8\u304c\u964d\u308b\u3067\u3057\u3087\u3046"
+                "\u3002</P>\r\n";
+    }
+    return page + "</BODY>\r\n</HTML>\r\n";
+}
+
+std::vector<std::string> makeJapanesePages(const std::string& root) {
+    using qorvel::TextEncoding;
+    const std::array<TextEncoding, 4> encodings = {TextEncoding::Utf8, TextEncoding::ShiftJis,
+                                                   TextEncoding::EucJp, TextEncoding::Iso2022Jp};
+    const qorvel::CodePage utf8(qorvel::Encoding::Utf8);
+    std::vector<std::string> paths;
+    for (int folder = 0; folder < folderCount; ++folder) {
+        const std::string folderPath = root + "/japanese" + std::to_string(folder);
+        std::filesystem::create_directory(folderPath);
+        for (int i = 0; i < pagesPerFolder; ++i) {
+            const int number = folder * pagesPerFolder + i;
+            const TextEncoding encoding = encodings[static_cast<std::size_t>(number) % 4];
+            const std::string charset(qorvel::encodingLabel(encoding));
+            const std::string page =
+                qorvel::encodeText(utf8.toUtf16(japanesePage(number, number / 4 % 2 == 0, charset)),
+                                   encoding)
+                    .bytes;
+            const std::string path = folderPath + "/page" + std::to_string(i) + ".html";
             writeFile(path, page, static_cast<off_t>(page.size()));
             paths.push_back(path);
         }
@@ -123,12 +172,13 @@ long referenceScan(const std::vector<std::string>& paths, std::vector<char>& buf
     return found;
 }
 
-void registerTitlePass(const std::string& name, const std::vector<std::string>& paths) {
+void registerTitlePass(const std::string& name, const std::vector<std::string>& paths,
+                       bool convert = false) {
     benchmark::RegisterBenchmark(name.c_str(),
-                                 [paths](benchmark::State& state) {
+                                 [paths, convert](benchmark::State& state) {
                                      qorvel::StringGrid grid = listOf(paths);
                                      for (auto _ : state) {
-                                         qorvel::readTitles(grid, 1);
+                                         qorvel::readTitles(grid, 1, convert);
                                      }
                                  })
         ->Unit(benchmark::kMillisecond)
@@ -166,6 +216,9 @@ int main(int argc, char** argv) {
     registerTitlePass(withLargeFilesName, withLargeFiles);
     // What the large files cost on their own, free of the noise of the 100,000 pages around them.
     registerTitlePass(largeFilesName, largeFiles);
+    const std::vector<std::string> japanesePages = makeJapanesePages(root);
+    registerTitlePass(japaneseBytesName, japanesePages);
+    registerTitlePass(japaneseConvertedName, japanesePages, true);
 
     const auto times = runAndPrintRatios(referenceName);
     if (times.count(smallPagesName) != 0 && times.count(withLargeFilesName) != 0) {
@@ -174,6 +227,12 @@ int main(int argc, char** argv) {
     }
     if (times.count(largeFilesName) != 0) {
         std::printf("ten 200 MB files alone take %.3f ms\n", times.at(largeFilesName));
+    }
+    if (times.count(japaneseBytesName) != 0 && times.count(japaneseConvertedName) != 0) {
+        std::printf("converting the titles of 100,000 Japanese pages: %.2f times the pass "
+                    "without it (%.2f ms against %.2f ms)\n",
+                    times.at(japaneseConvertedName) / times.at(japaneseBytesName),
+                    times.at(japaneseConvertedName), times.at(japaneseBytesName));
     }
     std::filesystem::remove_all(root);
     return 0;

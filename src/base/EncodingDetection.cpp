@@ -4,6 +4,7 @@
 #include "base/TextEncoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace qorvel {
 namespace {
@@ -13,6 +14,24 @@ constexpr std::size_t notFailed = static_cast<std::size_t>(-1);
 
 unsigned char byteAt(std::string_view bytes, std::size_t i) {
     return static_cast<unsigned char>(bytes[i]);
+}
+
+// The position of the first byte from i on that is 0x80 or above, or the end; eight bytes at a
+// time, since markup is mostly ASCII.
+std::size_t skipAscii(std::string_view bytes, std::size_t i) {
+    constexpr std::uint64_t highBits = 0x8080808080808080u;
+    while (i + 8 <= bytes.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if ((word & highBits) != 0) {
+            break;
+        }
+        i += 8;
+    }
+    while (i < bytes.size() && byteAt(bytes, i) < 0x80) {
+        ++i;
+    }
+    return i;
 }
 
 char lowerAscii(char c) {
@@ -126,12 +145,8 @@ std::optional<TextEncoding> declaredCharset(std::string_view bytes) {
 std::size_t utf8FailurePosition(std::string_view bytes) {
     std::size_t i = 0;
     const std::size_t size = bytes.size();
-    while (i < size) {
+    while ((i = skipAscii(bytes, i)) < size) {
         const unsigned char b = byteAt(bytes, i);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
         std::size_t length = 0;
         unsigned char low = 0x80;
         unsigned char high = 0xBF;
@@ -181,8 +196,9 @@ AsciiScan scanForEscapes(std::string_view bytes) {
             scan.hasHighByte = true;
             return scan;
         }
-        if (b == 0x1B && !scan.escapeBeforeHighByte && startsIso2022JpEscape(bytes, i)) {
+        if (b == 0x1B && startsIso2022JpEscape(bytes, i)) {
             scan.escapeBeforeHighByte = true;
+            return scan;
         }
     }
     return scan;
@@ -236,11 +252,9 @@ struct Reading {
 Reading readAsShiftJis(std::string_view bytes) {
     Reading reading;
     const std::size_t size = bytes.size();
-    for (std::size_t i = 0; i < size;) {
+    for (std::size_t i = 0; (i = skipAscii(bytes, i)) < size;) {
         const unsigned char b = byteAt(bytes, i);
-        if (b < 0x80) {
-            ++i;
-        } else if (b >= 0xA1 && b <= 0xDF) {
+        if (b >= 0xA1 && b <= 0xDF) {
             reading.countHalfWidthKana();
             ++i;
         } else if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
@@ -267,12 +281,8 @@ Reading readAsEucJp(std::string_view bytes) {
     Reading reading;
     const std::size_t size = bytes.size();
     const auto inSet = [](unsigned char c) { return c >= 0xA1 && c <= 0xFE; };
-    for (std::size_t i = 0; i < size;) {
+    for (std::size_t i = 0; (i = skipAscii(bytes, i)) < size;) {
         const unsigned char b = byteAt(bytes, i);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
         // The bytes the character needs; 8E is half-width katakana, 8F the supplementary set.
         const std::size_t length = b == 0x8F ? 3 : 2;
         if (!(inSet(b) || b == 0x8E || b == 0x8F)) {
@@ -400,7 +410,8 @@ TextEncoding textEncodingOf(const CodePage& codePage) {
     return codePage.encoding() == Encoding::ShiftJis ? TextEncoding::ShiftJis : TextEncoding::Utf8;
 }
 
-std::optional<DetectedEncoding> findEncoding(std::string_view bytes, TextKind kind) {
+std::optional<DetectedEncoding> findEncoding(std::string_view bytes, TextKind kind,
+                                             std::size_t byteWindow) {
     if (const auto bom = byteOrderMark(bytes)) {
         return *bom;
     }
@@ -409,7 +420,7 @@ std::optional<DetectedEncoding> findEncoding(std::string_view bytes, TextKind ki
             return DetectedEncoding{*declared, 0};
         }
     }
-    if (const auto encoding = encodingOfBytes(bytes)) {
+    if (const auto encoding = encodingOfBytes(bytes.substr(0, byteWindow))) {
         return DetectedEncoding{*encoding, 0};
     }
     return std::nullopt;

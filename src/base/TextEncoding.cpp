@@ -202,7 +202,47 @@ void TextDecoder::reset() {
     ucnv_resetToUnicode(converter_->handle.get());
 }
 
+namespace {
+
+// UTF-16 into UTF-8 by hand: a title pass converts a title per page, and this is most of a
+// converter's cost for a few characters. Nothing for a lone surrogate.
+std::optional<std::string> utf8Of(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 3);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c > 0xDBFF || i + 1 >= text.size() || text[i + 1] < 0xDC00 ||
+                text[i + 1] > 0xDFFF) {
+                return std::nullopt;
+            }
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        }
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (c >> 18));
+            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
 std::optional<std::string> encodeForCodePage(std::u16string_view text, const CodePage& codePage) {
+    if (codePage.encoding() == Encoding::Utf8) {
+        return utf8Of(text);
+    }
     UConverter* converter = converterFor(textEncodingOf(codePage), Direction::Encode);
     ucnv_setFallback(converter, true);
     UErrorCode status = U_ZERO_ERROR;

@@ -143,11 +143,15 @@ std::size_t readBlock(int fd, const std::string& path, TitleReadBuffer& buffer) 
     }
 }
 
-// How much of the first block the detector judges first: enough Japanese text to tell the
-// encodings apart, without going through a large page's whole first block for every page.
+// How much of the first block the detector judges: the head, where the title and a declared
+// charset stand, which is enough to tell the encodings apart and costs little for every page of
+// a pass; when the head is plain ASCII, a larger part.
+constexpr std::size_t headWindow = 512;
 constexpr std::size_t detectionWindow = 8 * 1024;
-// The decoding goes this far ahead of the scan, so a title near the top costs little to decode.
-constexpr std::size_t decodingStep = 2 * 1024;
+// The decoding goes ahead of the scan in steps that start small, so a title near the top costs
+// little to decode, and double up to a limit, so a title far down costs few steps.
+constexpr std::size_t firstDecodingStep = 128;
+constexpr std::size_t largestDecodingStep = 16 * 1024;
 
 std::u16string trimBlanks(std::u16string_view text) {
     const auto blank = [](char16_t c) { return c <= u' '; };
@@ -198,16 +202,15 @@ std::u16string GetDecodedHtmlTitle(const std::string& path, const CodePage& host
     const FileDescriptor file(openForTitle(path));
     TitleScan<char16_t> scan;
     TextDecoder* decoder = nullptr;
+    std::size_t decodingStep = firstDecodingStep;
     std::u16string text;
     for (;;) {
         const std::size_t count = readBlock(file.get(), path, buffer);
         std::string_view block(buffer.data(), count);
         if (decoder == nullptr) {
-            // A head of plain ASCII tells nothing; then the whole block is asked.
-            std::optional<DetectedEncoding> found =
-                findEncoding(block.substr(0, detectionWindow), TextKind::Page);
-            if (!found && block.size() > detectionWindow) {
-                found = findEncoding(block, TextKind::Page);
+            std::optional<DetectedEncoding> found = findEncoding(block, TextKind::Page, headWindow);
+            if (!found && block.size() > headWindow) {
+                found = findEncoding(block, TextKind::Page, detectionWindow);
             }
             const DetectedEncoding detected =
                 found.value_or(DetectedEncoding{textEncodingOf(host), 0});
@@ -217,6 +220,7 @@ std::u16string GetDecodedHtmlTitle(const std::string& path, const CodePage& host
         // Decoded a step at a time, the state of the decoding carried from one to the next.
         do {
             const std::string_view step = block.substr(0, decodingStep);
+            decodingStep = std::min(decodingStep * 2, largestDecodingStep);
             block.remove_prefix(step.size());
             text.clear();
             decoder->decode(step, count == 0, text);

@@ -276,6 +276,71 @@ TEST(TextEncodingTest, ReportsTheFirstUnrepresentableCharacter) {
     EXPECT_EQ(encodeText(u"\xD800x", TextEncoding::Utf8).unrepresentableAt, 0u);
 }
 
+// The head of a long text decides alone when it tells; a declaration is still looked for in the
+// first 1024 bytes.
+TEST(TextEncodingTest, FindsTheEncodingInAWindow) {
+    using enum TextEncoding;
+    const std::string asciiHead(600, ' ');
+    EXPECT_EQ(findEncoding(asciiHead + sentenceShiftJis, TextKind::Page, 512), std::nullopt);
+    EXPECT_EQ(findEncoding(asciiHead + sentenceShiftJis, TextKind::Page),
+              (DetectedEncoding{ShiftJis, 0}));
+    EXPECT_EQ(findEncoding(sentenceEucJp + asciiHead + "\xFF", TextKind::PlainText, 512),
+              (DetectedEncoding{EucJp, 0}));
+    EXPECT_EQ(findEncoding(asciiHead + metaCharset("euc-jp"), TextKind::Page, 512),
+              (DetectedEncoding{EucJp, 0}));
+    EXPECT_EQ(findEncoding("plain", TextKind::PlainText), std::nullopt);
+}
+
+// Split anywhere, a text decodes as it does at once: ISO-2022-JP keeps its character set from one
+// block to the next, and a character cut at a block's end is finished by the next.
+TEST(TextEncodingTest, DecodesInBlocks) {
+    using enum TextEncoding;
+    const std::vector<ConversionCase> cases = {
+        {Utf8, sentenceUtf8, sentenceUtf8},
+        {ShiftJis, sentenceShiftJis, sentenceUtf8},
+        {EucJp, sentenceEucJp, sentenceUtf8},
+        {Iso2022Jp, sentenceIso2022Jp, sentenceUtf8},
+        {Utf16LE, std::string("\xB0\x65\x40\x77", 4), "\xE6\x96\xB0\xE7\x9D\x80"},
+        {Utf8, "a\xE6\x96", "a\xEF\xBF\xBD"},
+    };
+    for (const ConversionCase& c : cases) {
+        TextDecoder decoder(c.encoding);
+        for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
+            SCOPED_TRACE(std::string(encodingLabel(c.encoding)) + " split at " +
+                         std::to_string(split));
+            decoder.reset();
+            std::u16string text;
+            decoder.decode(std::string_view(c.bytes).substr(0, split), false, text);
+            decoder.decode(std::string_view(c.bytes).substr(split), true, text);
+            EXPECT_EQ(text, utf16(c.utf8));
+        }
+    }
+}
+
+TEST(TextEncodingTest, EncodesForACodePage) {
+    struct Case {
+        std::string utf8;
+        const CodePage& codePage;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {titleUtf8, utf8Host, titleUtf8},
+        {"\xF0\x9F\x98\x80", utf8Host, "\xF0\x9F\x98\x80"},
+        {titleUtf8, shiftJisHost, titleShiftJis},
+        // The wave dash takes code page 932's full-width tilde; an emoji has no equivalent.
+        {"a\xE3\x80\x9C", shiftJisHost, "a\x81`"},
+        {"a\xF0\x9F\x98\x80", shiftJisHost, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(encodeForCodePage(utf16(c.utf8), c.codePage), c.expected);
+    }
+    EXPECT_EQ(encodeForCodePage(u"a\xD800", utf8Host), std::nullopt);
+    EXPECT_EQ(encodeForCodePage(std::u16string{0xDC00, u'a'}, shiftJisHost), std::nullopt);
+    // Without the near equivalents, the wave dash stays unrepresentable.
+    EXPECT_EQ(encodeText(u"\x301C", TextEncoding::ShiftJis).unrepresentableAt, 0u);
+}
+
 TEST(TextEncodingTest, DecodesForDisplay) {
     struct Case {
         std::string label;
