@@ -117,6 +117,121 @@ private:
     std::basic_string<Char> title_;
 };
 
+// The length of the character at i in a stateless encoding whose ASCII bytes stand for
+// themselves, as its decoder reads it: a Shift_JIS lead byte takes the trail byte after it (which
+// may be an ASCII letter); UTF-8 and EUC-JP never take an ASCII byte into a longer character.
+// Nothing when the character may go on past the end of the bytes.
+std::optional<std::size_t> characterLength(std::string_view bytes, std::size_t i,
+                                           TextEncoding encoding) {
+    const auto byte = [&bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t wanted = 1;
+    const auto follows = [&](unsigned char low, unsigned char high) {
+        return i + wanted < bytes.size() && byte(i + wanted) >= low && byte(i + wanted) <= high;
+    };
+    switch (encoding) {
+    case TextEncoding::ShiftJis:
+        if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) {
+            if (i + 1 >= bytes.size()) {
+                return std::nullopt;
+            }
+            return (follows(0x40, 0x7E) || follows(0x80, 0xFC)) ? 2 : 1;
+        }
+        return 1;
+    case TextEncoding::EucJp:
+        wanted = lead == 0x8F ? 3 : 2;
+        break;
+    default:
+        wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        break;
+    }
+    std::size_t length = 1;
+    while (length < wanted) {
+        if (i + length >= bytes.size()) {
+            return std::nullopt;
+        }
+        const unsigned char next = byte(i + length);
+        if (encoding == TextEncoding::EucJp ? next < 0xA1 || next == 0xFF : (next & 0xC0) != 0x80) {
+            break;
+        }
+        ++length;
+    }
+    return length;
+}
+
+// The title rule over the first block of a page in UTF-8, Shift_JIS or EUC-JP, walking whole
+// characters, so that it gives what the rule gives on the decoded text: the title's bytes, or
+// nothing when the block ends before the rule decides. Decoding just the title is much cheaper
+// than decoding the text before it.
+std::optional<std::string_view> titleBytesOfBlock(std::string_view block, TextEncoding encoding) {
+    std::size_t i = 0;
+    std::size_t matched = 0;
+    while (matched < keywordLength) {
+        if (i >= block.size()) {
+            return std::nullopt;
+        }
+        const char c = block[i];
+        if (c == '\0') {
+            return std::string_view();
+        }
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const std::optional<std::size_t> length = characterLength(block, i, encoding);
+            if (!length) {
+                return std::nullopt;
+            }
+            i += *length;
+            matched = 0;
+            continue;
+        }
+        const char folded = foldAsciiLetter(c);
+        while (matched > 0 && folded != keyword[matched]) {
+            matched = matched == 3 ? 1 : 0;
+        }
+        matched += folded == keyword[matched] ? 1 : 0;
+        ++i;
+    }
+    if (i >= block.size()) {
+        return std::nullopt;
+    }
+    if (block[i] == '<' || endsLine(block[i])) {
+        return std::string_view();
+    }
+    const std::optional<std::size_t> skipped = characterLength(block, i, encoding);
+    if (!skipped) {
+        return std::nullopt;
+    }
+    i += *skipped;
+    std::size_t start = i;
+    while (i < block.size()) {
+        const char c = block[i];
+        if (c == '>') {
+            start = i + 1;
+        } else if (c == '<') {
+            return block.substr(start, i - start);
+        } else if (endsLine(c)) {
+            return std::string_view();
+        }
+        if (static_cast<unsigned char>(c) >= 0x80 && encoding == TextEncoding::ShiftJis) {
+            const std::optional<std::size_t> length = characterLength(block, i, encoding);
+            if (!length) {
+                return std::nullopt;
+            }
+            i += *length;
+        } else {
+            ++i;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isStatelessAsciiBased(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::ShiftJis ||
+           encoding == TextEncoding::EucJp;
+}
+
 // Opens a file for a title read. Without a writer a listed pipe would block the window for good:
 // opened without waiting, a pipe with nothing to read ends there, like the end of a file.
 int openForTitle(const std::string& path) {
@@ -143,10 +258,9 @@ std::size_t readBlock(int fd, const std::string& path, TitleReadBuffer& buffer) 
     }
 }
 
-// How much of the first block the detector judges: the head, where the title and a declared
-// charset stand, which is enough to tell the encodings apart and costs little for every page of
-// a pass; when the head is plain ASCII, a larger part.
-constexpr std::size_t headWindow = 512;
+// How much of the first block the detector judges: its first non-ASCII characters, as many as
+// tell the encodings apart, within the first 8 KB, so every page of a pass costs little.
+constexpr std::size_t detectionCharacters = 64;
 constexpr std::size_t detectionWindow = 8 * 1024;
 // The decoding goes ahead of the scan in steps that start small, so a title near the top costs
 // little to decode, and double up to a limit, so a title far down costs few steps.
@@ -208,14 +322,17 @@ std::u16string GetDecodedHtmlTitle(const std::string& path, const CodePage& host
         const std::size_t count = readBlock(file.get(), path, buffer);
         std::string_view block(buffer.data(), count);
         if (decoder == nullptr) {
-            std::optional<DetectedEncoding> found = findEncoding(block, TextKind::Page, headWindow);
-            if (!found && block.size() > headWindow) {
-                found = findEncoding(block, TextKind::Page, detectionWindow);
-            }
+            const std::optional<DetectedEncoding> found =
+                findEncoding(block.substr(0, detectionWindow), TextKind::Page, detectionCharacters);
             const DetectedEncoding detected =
                 found.value_or(DetectedEncoding{textEncodingOf(host), 0});
-            decoder = &buffer.decoder(detected.encoding);
             block.remove_prefix(std::min(detected.bomLength, block.size()));
+            if (isStatelessAsciiBased(detected.encoding)) {
+                if (const auto title = titleBytesOfBlock(block, detected.encoding)) {
+                    return decodeText(*title, detected.encoding);
+                }
+            }
+            decoder = &buffer.decoder(detected.encoding);
         }
         // Decoded a step at a time, the state of the decoding carried from one to the next.
         do {
