@@ -117,35 +117,67 @@ private:
     std::basic_string<Char> title_;
 };
 
-// The length of the character at i in a stateless encoding whose ASCII bytes stand for
-// themselves, as its decoder reads it: a Shift_JIS lead byte takes the trail byte after it (which
-// may be an ASCII letter); UTF-8 and EUC-JP never take an ASCII byte into a longer character.
-// Nothing when the character may go on past the end of the bytes.
-std::optional<std::size_t> characterLength(std::string_view bytes, std::size_t i,
-                                           TextEncoding encoding) {
+// The character at i in a stateless encoding whose ASCII bytes stand for themselves: its length
+// as its decoder reads it, and whether it is well formed. A Shift_JIS lead byte takes the trail
+// byte after it (which may be an ASCII letter); UTF-8 and EUC-JP never take an ASCII byte into a
+// longer character. How a decoder splits an ill-formed sequence is its own affair, so callers
+// that need the exact length give up on one. Nothing when the character may go on past the end
+// of the bytes.
+struct CharacterSpan {
+    std::size_t length;
+    bool wellFormed;
+};
+
+std::optional<CharacterSpan> characterAt(std::string_view bytes, std::size_t i,
+                                         TextEncoding encoding) {
     const auto byte = [&bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
     const unsigned char lead = byte(i);
     if (lead < 0x80) {
-        return 1;
+        return CharacterSpan{1, true};
     }
+    // A continuation byte must lie in [low, high]; the first one's range depends on the lead.
     std::size_t wanted = 1;
-    const auto follows = [&](unsigned char low, unsigned char high) {
-        return i + wanted < bytes.size() && byte(i + wanted) >= low && byte(i + wanted) <= high;
-    };
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    unsigned char firstLow = low;
+    unsigned char firstHigh = high;
     switch (encoding) {
     case TextEncoding::ShiftJis:
         if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) {
             if (i + 1 >= bytes.size()) {
                 return std::nullopt;
             }
-            return (follows(0x40, 0x7E) || follows(0x80, 0xFC)) ? 2 : 1;
+            const unsigned char trail = byte(i + 1);
+            const bool paired =
+                (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
+            return CharacterSpan{paired ? 2u : 1u, paired};
         }
-        return 1;
+        return CharacterSpan{1, true};
     case TextEncoding::EucJp:
-        wanted = lead == 0x8F ? 3 : 2;
+        if (lead == 0x8E) {
+            wanted = 2;
+            low = 0xA1;
+            high = 0xDF;
+        } else if (lead == 0x8F || (lead >= 0xA1 && lead <= 0xFE)) {
+            wanted = lead == 0x8F ? 3 : 2;
+            low = 0xA1;
+            high = 0xFE;
+        }
+        firstLow = low;
+        firstHigh = high;
         break;
     default:
-        wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            wanted = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            wanted = 3;
+            firstLow = lead == 0xE0 ? 0xA0 : 0x80;
+            firstHigh = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            wanted = 4;
+            firstLow = lead == 0xF0 ? 0x90 : 0x80;
+            firstHigh = lead == 0xF4 ? 0x8F : 0xBF;
+        }
         break;
     }
     std::size_t length = 1;
@@ -154,12 +186,12 @@ std::optional<std::size_t> characterLength(std::string_view bytes, std::size_t i
             return std::nullopt;
         }
         const unsigned char next = byte(i + length);
-        if (encoding == TextEncoding::EucJp ? next < 0xA1 || next == 0xFF : (next & 0xC0) != 0x80) {
+        if (next < (length == 1 ? firstLow : low) || next > (length == 1 ? firstHigh : high)) {
             break;
         }
         ++length;
     }
-    return length;
+    return CharacterSpan{length, length == wanted};
 }
 
 // The title rule over the first block of a page in UTF-8, Shift_JIS or EUC-JP, walking whole
@@ -178,11 +210,11 @@ std::optional<std::string_view> titleBytesOfBlock(std::string_view block, TextEn
             return std::string_view();
         }
         if (static_cast<unsigned char>(c) >= 0x80) {
-            const std::optional<std::size_t> length = characterLength(block, i, encoding);
-            if (!length) {
+            const std::optional<CharacterSpan> character = characterAt(block, i, encoding);
+            if (!character) {
                 return std::nullopt;
             }
-            i += *length;
+            i += character->length;
             matched = 0;
             continue;
         }
@@ -199,11 +231,11 @@ std::optional<std::string_view> titleBytesOfBlock(std::string_view block, TextEn
     if (block[i] == '<' || endsLine(block[i])) {
         return std::string_view();
     }
-    const std::optional<std::size_t> skipped = characterLength(block, i, encoding);
-    if (!skipped) {
+    const std::optional<CharacterSpan> skipped = characterAt(block, i, encoding);
+    if (!skipped || !skipped->wellFormed) {
         return std::nullopt;
     }
-    i += *skipped;
+    i += skipped->length;
     std::size_t start = i;
     while (i < block.size()) {
         const char c = block[i];
@@ -215,11 +247,11 @@ std::optional<std::string_view> titleBytesOfBlock(std::string_view block, TextEn
             return std::string_view();
         }
         if (static_cast<unsigned char>(c) >= 0x80 && encoding == TextEncoding::ShiftJis) {
-            const std::optional<std::size_t> length = characterLength(block, i, encoding);
-            if (!length) {
+            const std::optional<CharacterSpan> character = characterAt(block, i, encoding);
+            if (!character) {
                 return std::nullopt;
             }
-            i += *length;
+            i += character->length;
         } else {
             ++i;
         }
@@ -260,7 +292,7 @@ std::size_t readBlock(int fd, const std::string& path, TitleReadBuffer& buffer) 
 
 // How much of the first block the detector judges: its first non-ASCII characters, as many as
 // tell the encodings apart, within the first 8 KB, so every page of a pass costs little.
-constexpr std::size_t detectionCharacters = 64;
+constexpr std::size_t detectionCharacters = 32;
 constexpr std::size_t detectionWindow = 8 * 1024;
 // The decoding goes ahead of the scan in steps that start small, so a title near the top costs
 // little to decode, and double up to a limit, so a title far down costs few steps.
