@@ -259,6 +259,113 @@ std::optional<std::string_view> titleBytesOfBlock(std::string_view block, TextEn
     return std::nullopt;
 }
 
+// The title rule over the first block of an ISO-2022-JP page, following its shifts between ASCII
+// (or JIS-Roman, whose "<", ">" and letters are ASCII's) and the two-byte kanji sets: the title's
+// bytes after the escape sequence that sets the shift they start in, or nothing when the block
+// ends first or holds anything but those plain shifts (then the page is decoded from its start).
+class Iso2022JpTitleWalk {
+public:
+    explicit Iso2022JpTitleWalk(std::string_view block) : block_(block) {}
+
+    std::optional<std::string> title() {
+        std::size_t matched = 0;
+        while (matched < keywordLength) {
+            const std::optional<char> c = nextCharacter();
+            if (!c) {
+                return std::nullopt;
+            }
+            if (*c == '\0') {
+                return std::string();
+            }
+            const char folded = foldAsciiLetter(*c);
+            while (matched > 0 && folded != keyword[matched]) {
+                matched = matched == 3 ? 1 : 0;
+            }
+            matched += folded == keyword[matched] ? 1 : 0;
+        }
+        const std::optional<char> skipped = nextCharacter();
+        if (!skipped) {
+            return std::nullopt;
+        }
+        if (*skipped == '<' || endsLine(*skipped)) {
+            return std::string();
+        }
+        std::size_t start = i_;
+        std::string_view startShift = shift_;
+        for (;;) {
+            const std::size_t before = i_;
+            const std::optional<char> c = nextCharacter();
+            if (!c) {
+                return std::nullopt;
+            }
+            if (*c == '>') {
+                start = i_;
+                startShift = shift_;
+            } else if (*c == '<') {
+                std::string title(startShift);
+                title.append(block_.substr(start, before - start));
+                return title;
+            } else if (endsLine(*c)) {
+                return std::string();
+            }
+        }
+    }
+
+private:
+    // The next character after any escape sequences: an ASCII byte as itself, a kanji as U+0001
+    // (it matters to the rule only as no ASCII character); nothing at the block's end or at what
+    // this walk does not follow.
+    std::optional<char> nextCharacter() {
+        for (;;) {
+            if (i_ >= block_.size()) {
+                return std::nullopt;
+            }
+            const unsigned char b = static_cast<unsigned char>(block_[i_]);
+            if (b == 0x1B) {
+                const std::string_view rest = block_.substr(i_);
+                bool known = false;
+                for (const std::string_view escape :
+                     {asciiShift, romanShift, kanjiShift, oldKanjiShift}) {
+                    if (rest.starts_with(escape)) {
+                        shift_ = escape;
+                        i_ += escape.size();
+                        known = true;
+                        break;
+                    }
+                }
+                if (!known) {
+                    return std::nullopt;
+                }
+                continue;
+            }
+            if (b >= 0x80 || b == 0x0E || b == 0x0F) {
+                return std::nullopt;
+            }
+            if (shift_ == asciiShift || shift_ == romanShift) {
+                ++i_;
+                return static_cast<char>(b);
+            }
+            // A kanji is two bytes from 0x21 to 0x7E.
+            if (i_ + 1 >= block_.size() || b < 0x21 || b > 0x7E ||
+                static_cast<unsigned char>(block_[i_ + 1]) < 0x21 ||
+                static_cast<unsigned char>(block_[i_ + 1]) > 0x7E) {
+                return std::nullopt;
+            }
+            i_ += 2;
+            return '\x01';
+        }
+    }
+
+    static constexpr std::string_view asciiShift = "\x1B(B";
+    static constexpr std::string_view romanShift = "\x1B(J";
+    static constexpr std::string_view kanjiShift = "\x1B$B";
+    static constexpr std::string_view oldKanjiShift = "\x1B$@";
+
+    std::string_view block_;
+    std::size_t i_ = 0;
+    std::string_view shift_ = asciiShift;
+};
+
 bool isStatelessAsciiBased(TextEncoding encoding) {
     return encoding == TextEncoding::Utf8 || encoding == TextEncoding::ShiftJis ||
            encoding == TextEncoding::EucJp;
@@ -361,6 +468,10 @@ std::u16string GetDecodedHtmlTitle(const std::string& path, const CodePage& host
             block.remove_prefix(std::min(detected.bomLength, block.size()));
             if (isStatelessAsciiBased(detected.encoding)) {
                 if (const auto title = titleBytesOfBlock(block, detected.encoding)) {
+                    return decodeText(*title, detected.encoding);
+                }
+            } else if (detected.encoding == TextEncoding::Iso2022Jp) {
+                if (const auto title = Iso2022JpTitleWalk(block).title()) {
                     return decodeText(*title, detected.encoding);
                 }
             }

@@ -220,6 +220,21 @@ TEST_F(DecodedTitleTest, TheRuleSeesCharactersNotBytes) {
         {"LeadByteBeforeLessThan", "Shift_JIS", "<title>ab\x82</title>", "ab\xEF\xBF\xBD"},
         {"CutUtf8", "utf-8", "<title>ab\xE6\x96</title>", "ab\xEF\xBF\xBD"},
         {"CutEucJp", "euc-jp", "<title>ab\xA4</title>", "ab\xEF\xBF\xBD"},
+        // ISO-2022-JP: an escape is no character, a kanji is one.
+        {"EscapeInsideKeyword", "iso-2022-jp", "<TI\x1B(BTLE>x<", "x"},
+        {"KanjiAfterKeyword", "iso-2022-jp", "<TITLE\x1B$B$\"\x1B(Babc<", "abc"},
+        {"TitleStartsInKanji", "iso-2022-jp", "<TITLE>a>\x1B$B$$\x1B(J<", "\xE3\x81\x84"},
+        {"SupplementaryKanji", "iso-2022-jp", "<title>\x1B$(D0!\x1B(B</title>", "\xE4\xB8\x82"},
+        // An ill-formed character after the keyword: the decoder says how far it reaches.
+        {"IllFormedAfterKeyword", "euc-jp",
+         "<TITLE\xA1\xFF\xFF"
+         "ab<",
+         "\xEF\xBF\xBD"
+         "ab"},
+        {"CutUtf8AfterKeyword", "utf-8",
+         "<TITLE\xE6\x96"
+         "ab<",
+         "ab"},
         {"TrailLessThan", "Shift_JIS", "<title>\x95\x5C\x83\x5C</title>",
          "\xE8\xA1\xA8\xE3\x82\xBD"},
     };
