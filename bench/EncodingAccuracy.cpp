@@ -191,14 +191,13 @@ int main(int argc, char** argv) {
         const std::string& title = grid.cell(2, static_cast<int>(i) + 1);
         row[Titles].add(title == sample.title);
         if (listMisses && (!right || title != sample.title)) {
-            std::printf("miss: %s read as %s, title \"%s\" for \"%s\"\n", sample.path.c_str(),
+            std::printf("miss: %s read as %s, title \"%s\" for \"%s\"\n",
+                        std::filesystem::path(sample.path).filename().c_str(),
                         std::string(encodingLabel(detected.encoding)).c_str(), title.c_str(),
                         sample.title.c_str());
         }
     }
-    if (!listMisses) {
-        std::filesystem::remove_all(root);
-    }
+    std::filesystem::remove_all(root);
 
     std::printf("%zu pages (%zu with 200 bytes or more of Japanese text) from %d Japanese manual "
                 "pages and %d message catalogues, %zu files; %zu pages left out because iconv "

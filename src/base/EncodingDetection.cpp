@@ -114,16 +114,18 @@ std::optional<TextEncoding> declaredCharset(std::string_view bytes) {
     const std::string_view head = bytes.substr(0, declarationWindow);
     std::size_t pos = 0;
     while ((pos = head.find('<', pos)) != std::string_view::npos) {
-        if (head.substr(pos).starts_with("<!--")) {
-            const std::size_t end = head.find("-->", pos + 4);
+        ++pos;
+        if (pos < head.size() && head[pos] == '!' && head.substr(pos).starts_with("!--")) {
+            const std::size_t end = head.find("-->", pos + 3);
             if (end == std::string_view::npos) {
                 return std::nullopt;
             }
             pos = end + 3;
             continue;
         }
-        ++pos;
-        if (findFolded(head.substr(pos, 4), "meta", 0) != 0 || pos + 4 >= head.size() ||
+        // Most tags are told apart by their first letter.
+        if (pos + 4 >= head.size() || lowerAscii(head[pos]) != 'm' ||
+            findFolded(head.substr(pos, 4), "meta", 0) != 0 ||
             !(isHtmlSpace(head[pos + 4]) || head[pos + 4] == '/')) {
             continue;
         }
@@ -141,12 +143,18 @@ std::optional<TextEncoding> declaredCharset(std::string_view bytes) {
     return std::nullopt;
 }
 
-// Where valid UTF-8 stops being valid, or notFailed; a sequence cut by the end is not a fault.
-std::size_t utf8FailurePosition(std::string_view bytes) {
+// Where valid UTF-8 stops being valid, or notFailed; a sequence cut by the end is not a fault,
+// and nothing past the first characterLimit multi-byte characters is looked at.
+std::size_t utf8FailurePosition(std::string_view bytes, std::size_t characterLimit) {
     std::size_t i = 0;
     const std::size_t size = bytes.size();
-    while ((i = skipAscii(bytes, i)) < size) {
+    std::size_t characters = 0;
+    while (i < size && characters < characterLimit) {
         const unsigned char b = byteAt(bytes, i);
+        if (b < 0x80) {
+            i = skipAscii(bytes, i + 1);
+            continue;
+        }
         std::size_t length = 0;
         unsigned char low = 0x80;
         unsigned char high = 0xBF;
@@ -173,6 +181,7 @@ std::size_t utf8FailurePosition(std::string_view bytes) {
             }
         }
         i += length;
+        ++characters;
     }
     return notFailed;
 }
@@ -228,8 +237,10 @@ struct Reading {
     long common = 0;
     long rare = 0;
     long halfWidthKana = 0;
+    std::size_t characters = 0;
 
     void count(Weight weight) {
+        ++characters;
         if (weight == Weight::Common) {
             ++common;
             if (first == FirstSign::None) {
@@ -240,6 +251,7 @@ struct Reading {
         }
     }
     void countHalfWidthKana() {
+        ++characters;
         ++halfWidthKana;
         if (first == FirstSign::None) {
             first = FirstSign::HalfWidthKana;
@@ -249,12 +261,14 @@ struct Reading {
     long score() const { return common - rare - halfWidthKana; }
 };
 
-Reading readAsShiftJis(std::string_view bytes) {
+Reading readAsShiftJis(std::string_view bytes, std::size_t characterLimit) {
     Reading reading;
     const std::size_t size = bytes.size();
-    for (std::size_t i = 0; (i = skipAscii(bytes, i)) < size;) {
+    for (std::size_t i = 0; i < size && reading.characters < characterLimit;) {
         const unsigned char b = byteAt(bytes, i);
-        if (b >= 0xA1 && b <= 0xDF) {
+        if (b < 0x80) {
+            i = skipAscii(bytes, i + 1);
+        } else if (b >= 0xA1 && b <= 0xDF) {
             reading.countHalfWidthKana();
             ++i;
         } else if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
@@ -277,12 +291,16 @@ Reading readAsShiftJis(std::string_view bytes) {
     return reading;
 }
 
-Reading readAsEucJp(std::string_view bytes) {
+Reading readAsEucJp(std::string_view bytes, std::size_t characterLimit) {
     Reading reading;
     const std::size_t size = bytes.size();
     const auto inSet = [](unsigned char c) { return c >= 0xA1 && c <= 0xFE; };
-    for (std::size_t i = 0; (i = skipAscii(bytes, i)) < size;) {
+    for (std::size_t i = 0; i < size && reading.characters < characterLimit;) {
         const unsigned char b = byteAt(bytes, i);
+        if (b < 0x80) {
+            i = skipAscii(bytes, i + 1);
+            continue;
+        }
         // The bytes the character needs; 8E is half-width katakana, 8F the supplementary set.
         const std::size_t length = b == 0x8F ? 3 : 2;
         if (!(inSet(b) || b == 0x8E || b == 0x8F)) {
@@ -334,7 +352,7 @@ std::optional<TextEncoding> shiftJisOrEucJp(const Reading& shiftJis, const Readi
     return std::nullopt;
 }
 
-std::optional<TextEncoding> encodingOfBytes(std::string_view bytes) {
+std::optional<TextEncoding> encodingOfBytes(std::string_view bytes, std::size_t characterLimit) {
     const AsciiScan ascii = scanForEscapes(bytes);
     if (ascii.escapeBeforeHighByte) {
         return TextEncoding::Iso2022Jp;
@@ -342,12 +360,12 @@ std::optional<TextEncoding> encodingOfBytes(std::string_view bytes) {
     if (!ascii.hasHighByte) {
         return std::nullopt;
     }
-    const std::size_t utf8Failure = utf8FailurePosition(bytes);
+    const std::size_t utf8Failure = utf8FailurePosition(bytes, characterLimit);
     if (utf8Failure == notFailed) {
         return TextEncoding::Utf8;
     }
-    const Reading shiftJis = readAsShiftJis(bytes);
-    const Reading eucJp = readAsEucJp(bytes);
+    const Reading shiftJis = readAsShiftJis(bytes, characterLimit);
+    const Reading eucJp = readAsEucJp(bytes, characterLimit);
     const std::optional<TextEncoding> japanese = shiftJisOrEucJp(shiftJis, eucJp);
     // Damaged text: UTF-8 that holds out longer than both double-byte readings is UTF-8.
     if (!shiftJis.valid() && !eucJp.valid() && utf8Failure > shiftJis.failedAt &&
@@ -411,7 +429,7 @@ TextEncoding textEncodingOf(const CodePage& codePage) {
 }
 
 std::optional<DetectedEncoding> findEncoding(std::string_view bytes, TextKind kind,
-                                             std::size_t byteWindow) {
+                                             std::size_t characterLimit) {
     if (const auto bom = byteOrderMark(bytes)) {
         return *bom;
     }
@@ -420,14 +438,15 @@ std::optional<DetectedEncoding> findEncoding(std::string_view bytes, TextKind ki
             return DetectedEncoding{*declared, 0};
         }
     }
-    if (const auto encoding = encodingOfBytes(bytes.substr(0, byteWindow))) {
+    if (const auto encoding = encodingOfBytes(bytes, characterLimit)) {
         return DetectedEncoding{*encoding, 0};
     }
     return std::nullopt;
 }
 
 DetectedEncoding detectEncoding(std::string_view bytes, TextKind kind, const CodePage& host) {
-    return findEncoding(bytes, kind).value_or(DetectedEncoding{textEncodingOf(host), 0});
+    return findEncoding(bytes, kind, std::string_view::npos)
+        .value_or(DetectedEncoding{textEncodingOf(host), 0});
 }
 
 } // namespace qorvel

@@ -34,11 +34,12 @@ enum class TextKind { PlainText, Page };
 // the same in every candidate, so it is the host's code page too. A character cut off at the end
 // of the bytes does not count against an encoding, so the start of a file can be judged alone.
 DetectedEncoding detectEncoding(std::string_view bytes, TextKind kind, const CodePage& host);
-// The same steps without the last: nothing when the bytes do not tell. With a byteWindow, the
-// bytes themselves are judged only as far as it (the declaration is still looked for in the
-// first 1024 bytes), for callers that decide on the head of a long text.
+// The same steps without the last: nothing when the bytes do not tell. With a characterLimit,
+// the bytes themselves are judged by their first characters of 0x80 or above only, that many:
+// a few dozen tell the encodings apart, so a caller that judges many files need not go through
+// each whole.
 std::optional<DetectedEncoding> findEncoding(std::string_view bytes, TextKind kind,
-                                             std::size_t byteWindow = std::string_view::npos);
+                                             std::size_t characterLimit = std::string_view::npos);
 
 // The encoding a charset name stands for ("Shift_JIS", "x-sjis", "EUC-JP", "utf8", ...; case and
 // surrounding blanks ignored), or nothing for a name the program does not read.

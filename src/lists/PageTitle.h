@@ -40,11 +40,13 @@ std::string GetHtmlTitle(const std::string& path, TitleReadBuffer& buffer);
 std::string GetHtmlTitle(const std::string& path);
 
 // The raw title as a person reads it: the file decoded in the encoding the detector finds in its
-// first block (a page's BOM, declared charset or bytes; host when nothing tells), and the same rule
+// first block (a page's BOM or charset declared in its first 1024 bytes, else its first 32
+// non-ASCII characters within 8 KB; the host's code page when nothing tells), and the same rule
 // run on the decoded text, character by character. So a title in ISO-2022-JP, whose kanji are
-// pairs of 7-bit bytes that may be "<" or ">", is read whole. The file is decoded only as far as
-// the rule needs; its text ends at its first U+0000 rather than its first NUL byte, so a UTF-16
-// page has a title. Opening and reading fail as for GetHtmlTitle.
+// pairs of 7-bit bytes that may be "<" or ">", is read whole. Only the title is decoded when the
+// rule can walk the characters over the bytes, else the file from its start as far as the rule
+// needs; the text ends at its first U+0000 rather than its first NUL byte, so a UTF-16 page has a
+// title. Opening and reading fail as for GetHtmlTitle.
 std::u16string GetDecodedHtmlTitle(const std::string& path, const CodePage& host,
                                    TitleReadBuffer& buffer);
 

@@ -276,19 +276,21 @@ TEST(TextEncodingTest, ReportsTheFirstUnrepresentableCharacter) {
     EXPECT_EQ(encodeText(u"\xD800x", TextEncoding::Utf8).unrepresentableAt, 0u);
 }
 
-// The head of a long text decides alone when it tells; a declaration is still looked for in the
-// first 1024 bytes.
-TEST(TextEncodingTest, FindsTheEncodingInAWindow) {
+// With a limit, the first non-ASCII characters decide, however much ASCII comes before them;
+// a declaration is still looked for in the first 1024 bytes.
+TEST(TextEncodingTest, FindsTheEncodingByTheFirstCharacters) {
     using enum TextEncoding;
-    const std::string asciiHead(600, ' ');
-    EXPECT_EQ(findEncoding(asciiHead + sentenceShiftJis, TextKind::Page, 512), std::nullopt);
-    EXPECT_EQ(findEncoding(asciiHead + sentenceShiftJis, TextKind::Page),
+    const std::string asciiHead(2000, ' ');
+    EXPECT_EQ(findEncoding(asciiHead + sentenceShiftJis, TextKind::Page, 8),
               (DetectedEncoding{ShiftJis, 0}));
-    EXPECT_EQ(findEncoding(sentenceEucJp + asciiHead + "\xFF", TextKind::PlainText, 512),
+    // What comes after them is not looked at.
+    EXPECT_EQ(findEncoding(sentenceUtf8 + sentenceShiftJis, TextKind::PlainText, 8),
+              (DetectedEncoding{Utf8, 0}));
+    EXPECT_EQ(findEncoding(sentenceEucJp + "\x82\x80", TextKind::PlainText, 8),
               (DetectedEncoding{EucJp, 0}));
-    EXPECT_EQ(findEncoding(asciiHead + metaCharset("euc-jp"), TextKind::Page, 512),
+    EXPECT_EQ(findEncoding(metaCharset("euc-jp") + sentenceShiftJis, TextKind::Page, 8),
               (DetectedEncoding{EucJp, 0}));
-    EXPECT_EQ(findEncoding("plain", TextKind::PlainText), std::nullopt);
+    EXPECT_EQ(findEncoding(asciiHead, TextKind::Page, 8), std::nullopt);
 }
 
 // Split anywhere, a text decodes as it does at once: ISO-2022-JP keeps its character set from one

@@ -166,6 +166,89 @@ TEST_F(DecodedTitleTest, TitlesAcrossBlockEnds) {
     }
 }
 
+// The rule read literally on the decoded text: to its first U+0000, the first keyword, the
+// character after it skipped, then its line scanned.
+std::u16string referenceTitle(std::u16string text) {
+    text = text.substr(0, text.find(u'\0'));
+    std::u16string upper = text;
+    for (char16_t& c : upper) {
+        c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+    }
+    const std::size_t keyword = upper.find(u"TITLE");
+    if (keyword == std::u16string::npos || keyword + 5 >= text.size() ||
+        text[keyword + 5] == u'<' || text[keyword + 5] == u'\r' || text[keyword + 5] == u'\n') {
+        return {};
+    }
+    std::size_t start = keyword + 6;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        if (text[i] == u'>') {
+            start = i + 1;
+        } else if (text[i] == u'<') {
+            return text.substr(start, i - start);
+        } else if (text[i] == u'\r' || text[i] == u'\n') {
+            return {};
+        }
+    }
+    return {};
+}
+
+// Walking whole characters over the bytes gives what the rule gives on the decoded text.
+TEST_F(DecodedTitleTest, TheRuleSeesCharactersNotBytes) {
+    struct Case {
+        std::string name;
+        std::string charset;
+        std::string body;
+        std::string utf8Title;
+    };
+    const std::vector<Case> cases = {
+        // "ト" is 83 54: its second byte is a "T" that starts no keyword.
+        {"TrailByteLetters", "Shift_JIS", "\x83TITLE>wrong<\n<title>right</title>", "right"},
+        // "あ" right after the keyword is the character skipped.
+        {"CharacterAfterKeyword", "Shift_JIS",
+         "<TITLE\x82\xA0"
+         "abc<",
+         "abc"},
+        {"CharacterAfterKeywordUtf8", "utf-8",
+         "<TITLE\xE3\x81\x82"
+         "abc<",
+         "abc"},
+        {"CharacterAfterKeywordEucJp", "euc-jp",
+         "<TITLE\xA4\xA2"
+         "abc<",
+         "abc"},
+        // A lead byte before "<" stands alone.
+        {"LeadByteBeforeLessThan", "Shift_JIS", "<title>ab\x82</title>", "ab\xEF\xBF\xBD"},
+        {"CutUtf8", "utf-8", "<title>ab\xE6\x96</title>", "ab\xEF\xBF\xBD"},
+        {"CutEucJp", "euc-jp", "<title>ab\xA4</title>", "ab\xEF\xBF\xBD"},
+        // ISO-2022-JP: an escape is no character, a kanji is one.
+        {"EscapeInsideKeyword", "iso-2022-jp", "<TI\x1B(BTLE>x<", "x"},
+        {"KanjiAfterKeyword", "iso-2022-jp", "<TITLE\x1B$B$\"\x1B(Babc<", "abc"},
+        {"TitleStartsInKanji", "iso-2022-jp", "<TITLE>a>\x1B$B$$\x1B(J<", "\xE3\x81\x84"},
+        {"SupplementaryKanji", "iso-2022-jp", "<title>\x1B$(D0!\x1B(B</title>", "\xE4\xB8\x82"},
+        // An ill-formed character after the keyword: the decoder says how far it reaches.
+        {"IllFormedAfterKeyword", "euc-jp",
+         "<TITLE\xA1\xFF\xFF"
+         "ab<",
+         "\xEF\xBF\xBD"
+         "ab"},
+        {"CutUtf8AfterKeyword", "utf-8",
+         "<TITLE\xE6\x96"
+         "ab<",
+         "ab"},
+        {"TrailLessThan", "Shift_JIS", "<title>\x95\x5C\x83\x5C</title>",
+         "\xE8\xA1\xA8\xE3\x82\xBD"},
+    };
+    TitleReadBuffer buffer;
+    for (const Case& c : cases) {
+        const std::string content = "<meta charset=\"" + c.charset + "\">\n" + c.body;
+        const std::string path = folder.write(c.name + ".html", content);
+        const std::u16string title = GetDecodedHtmlTitle(path, utf8, buffer);
+        EXPECT_EQ(utf8.fromUtf16(title), c.utf8Title) << c.name;
+        const TextEncoding encoding = *encodingOfCharsetName(c.charset);
+        EXPECT_EQ(title, referenceTitle(decodeText(content, encoding))) << c.name;
+    }
+}
+
 // Read as text, as a person reads it: the first U+0000 ends it, a NUL inside a UTF-16 character
 // does not.
 TEST_F(DecodedTitleTest, TheDecodedTextEndsAtItsFirstNul) {
