@@ -1,12 +1,12 @@
 #include "lists/PageTitle.h"
 
+#include "base/FileOpening.h"
 #include "base/Messages.h"
 #include "base/PathRules.h"
 #include "base/PlatformError.h"
 #include "grid/FileList.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace qorvel {
@@ -120,20 +120,13 @@ TitleReadBuffer::TitleReadBuffer() : data_(new char[size()]) {}
 TitleReadBuffer::~TitleReadBuffer() = default;
 
 std::string GetHtmlTitle(const std::string& path, TitleReadBuffer& buffer) {
-    // Without a writer a listed pipe would block the window for good: opened without waiting, a
-    // pipe with nothing to read ends there, like the end of a file.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        throw PlatformError(fileOpenMessage(path));
-    }
+    // A listed pipe, device or folder gives the open error at once instead of holding the window.
+    const FileDescriptor file(openRegularFileForReading(path).release());
     TitleScan scan;
     for (;;) {
         const ssize_t count = ::read(file.get(), buffer.data(), TitleReadBuffer::size());
         if (count < 0 && errno == EINTR) {
             continue;
-        }
-        if (count < 0 && errno == EAGAIN) {
-            return scan.title();
         }
         if (count < 0) {
             throw PlatformError(fileOpenMessage(path));
