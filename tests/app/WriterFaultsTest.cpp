@@ -169,18 +169,18 @@ const std::vector<Fault>& faults() {
              EXPECT_EQ(readBytes(failingWrite), oldBytes);
          },
          true},
-        // A page name that is a pipe no program reads: refused at once, instead of waiting for a
-        // reader with the window frozen.
-        {"pipe without a reader", false,
-         [](const std::string& folder, const std::string& name, const std::string&) {
-             const std::string pipe = folder + "/" + name;
-             fs::remove(pipe);
-             EXPECT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-             return pipe;
+        // A name that is a pipe no program reads (the page, or the gallery's first thumbnail):
+        // refused at once, instead of waiting for a reader with the window frozen.
+        {"pipe without a reader", true,
+         [](const std::string& folder, const std::string& name, const std::string& firstWrite) {
+             fs::create_directories(fs::path(firstWrite).parent_path());
+             fs::remove(firstWrite);
+             EXPECT_EQ(::mkfifo(firstWrite.c_str(), 0644), 0);
+             return folder + "/" + name;
          },
          fileCreateMessage,
-         [](const std::string& folder, const std::string& name, const std::string&) {
-             EXPECT_TRUE(fs::is_fifo(folder + "/" + name));
+         [](const std::string&, const std::string&, const std::string& failingWrite) {
+             EXPECT_TRUE(fs::is_fifo(failingWrite));
          }},
         // A link whose target lies in a missing folder (a drive not mounted): the write fails
         // and the link stays as it was, pointing where it did; nothing is made in its place.

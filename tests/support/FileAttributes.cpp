@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <utility>
 
 #include <fcntl.h>
@@ -88,6 +89,15 @@ std::string accessAclLettingRead(unsigned reader) {
     appendEntry(bytes, 0x10, read, undefinedId);         // the mask
     appendEntry(bytes, 0x20, 0, undefinedId);            // others
     return bytes;
+}
+
+void PrintTo(const FileIdentity& identity, std::ostream* out) {
+    *out << "mode " << std::oct << identity.mode << std::dec << ", owner " << identity.owner << ":"
+         << identity.group << ", " << identity.links << " links, attributes {";
+    for (const auto& [name, value] : identity.attributes) {
+        *out << " " << name << " (" << value.size() << " bytes)";
+    }
+    *out << " }";
 }
 
 FileIdentity identityOf(const std::string& path) {

@@ -3,6 +3,7 @@
 // Making the files a user may own: folders that take no new file, extended attributes, ACLs.
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ struct FileIdentity {
     std::vector<std::pair<std::string, std::string>> attributes;
     bool operator==(const FileIdentity&) const = default;
 };
+// Shows a FileIdentity in a failure: mode in octal, owner, links, attribute names.
+void PrintTo(const FileIdentity& identity, std::ostream* out);
 FileIdentity identityOf(const std::string& path);
 ino_t inodeOf(const std::string& path);
 
