@@ -31,6 +31,10 @@ std::string streamWriteMessage() {
     return hostText("ストリームへの書き込みエラー");
 }
 
+std::string oldContentKeptMessage(const std::string& failure, const std::string& backup) {
+    return failure + withArgument(": 元の内容は ", backup, " にあります");
+}
+
 std::string notAnIntegerMessage(const std::string& text) {
     return withArgument("'", text, "' は整数ではありません");
 }

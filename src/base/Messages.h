@@ -11,6 +11,8 @@ namespace qorvel {
 std::string fileOpenMessage(const std::string& path);
 std::string fileCreateMessage(const std::string& path);
 std::string streamWriteMessage();
+// A failure after which the old content of a file lives on only in the backup copy named.
+std::string oldContentKeptMessage(const std::string& failure, const std::string& backup);
 std::string notAnIntegerMessage(const std::string& text);
 std::string listIndexMessage(std::int32_t index);
 std::string gridIndexMessage();

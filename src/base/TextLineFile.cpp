@@ -1,17 +1,15 @@
 #include "base/TextLineFile.h"
 
+#include "base/FileMetadata.h"
+#include "base/FileOpening.h"
+#include "base/InPlaceWrite.h"
 #include "base/Messages.h"
 #include "base/PlatformError.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
-#include <random>
 #include <system_error>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,30 +17,6 @@
 
 namespace qorvel {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// An open file descriptor, closed once; close() reports what the kernel said.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { close(); }
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    bool close() {
-        const int fd = std::exchange(fd_, -1);
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 std::filesystem::path nativePath(const std::string& path) {
     return std::filesystem::path(path);
@@ -77,74 +51,15 @@ std::optional<std::filesystem::path> writeTarget(const std::string& path) {
     return std::nullopt;
 }
 
-// The folder that holds the target; "." for a bare name.
-std::filesystem::path folderOf(const std::filesystem::path& target) {
-    const std::filesystem::path folder = target.parent_path();
-    return folder.empty() ? std::filesystem::path(".") : folder;
-}
-
-// A short hidden name in the target's folder: a name of its own, so that a target whose name is
-// already near the 255-byte limit can still be replaced, and in the same folder, so that the
-// rename stays on one file system.
-std::filesystem::path temporaryNameBeside(const std::filesystem::path& target) {
-    static std::mt19937 generator{std::random_device{}()};
-    char name[32];
-    std::snprintf(name, sizeof name, ".~qorvel%08x.tmp", static_cast<unsigned>(generator()));
-    return target.parent_path() / name;
-}
-
-// Creates a fresh temporary file beside the target; a name that happens to exist is skipped.
-int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary = temporaryNameBeside(target);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
-// The replacement keeps the replaced file's permission bits.
-void copyPermissions(const std::filesystem::path& from, int to) {
-    struct stat info {};
-    if (::stat(from.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        ::fchmod(to, info.st_mode & 07777);
-    }
-}
-
-// False when any byte could not be written.
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-// A device takes the bytes as they come: no temporary file, nothing to sync.
+// A device or a pipe takes the bytes as they come: no temporary file, nothing to sync. A pipe
+// that no one reads is refused at once instead of holding the window.
 void writeInPlace(const std::string& path, std::string_view bytes) {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    FileHandle file = openExistingForWriting(path, O_WRONLY | O_TRUNC);
     if (!file) {
         throw PlatformError(fileCreateMessage(path));
     }
     if (!writeAll(file.get(), bytes) || !file.close()) {
         throw PlatformError(streamWriteMessage());
-    }
-}
-
-// Makes the rename survive a power cut. Some file systems cannot sync a folder; the new content
-// is then complete under the name already, so nothing is reported.
-void syncFolder(const std::filesystem::path& folder) {
-    const Descriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (descriptor) {
-        ::fsync(descriptor.get());
     }
 }
 
@@ -182,26 +97,14 @@ std::vector<std::string> splitLines(std::string_view bytes) {
 }
 
 std::string readFileBytes(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(nativePath(path), error)) {
-        throw PlatformError(fileOpenMessage(path));
-    }
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        throw PlatformError(fileOpenMessage(path));
-    }
+    const FileHandle file = openRegularFileForReading(path);
     std::string bytes;
     // Room for the whole file at once; a file that grows meanwhile is still read whole.
-    const std::uintmax_t size = std::filesystem::file_size(nativePath(path), error);
-    if (!error) {
-        bytes.reserve(static_cast<std::size_t>(size));
+    struct stat info {};
+    if (::fstat(file.get(), &info) == 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
     }
-    char buffer[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, count);
-    }
-    if (std::ferror(file.get())) {
+    if (!readToEnd(file.get(), bytes)) {
         throw PlatformError(fileOpenMessage(path));
     }
     return bytes;
@@ -221,12 +124,30 @@ void writeFileBytes(const std::string& path, std::string_view bytes) {
         throw PlatformError(fileCreateMessage(path));
     }
     const std::filesystem::path& target = *resolved;
+    struct stat info {};
+    const bool replaces = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    // A rename would split a hard-linked file from its other names.
+    if (replaces && info.st_nlink > 1) {
+        writeInPlaceBehindBackup(path, target, bytes);
+        return;
+    }
     std::filesystem::path temporary;
-    Descriptor file(createTemporaryBeside(target, temporary));
-    if (!file) {
+    FileHandle file = createFreshFile(folderOf(target), ".tmp", temporary);
+    // The temporary file stays private until it has what the replaced file had.
+    const bool sameForTheUser =
+        file && (replaces ? copyFileMetadata(target.string(), info, file.get())
+                          : ::fchmod(file.get(), newFileMode()) == 0);
+    if (!sameForTheUser) {
+        if (file) {
+            file.close();
+            ::unlink(temporary.c_str());
+        }
+        if (replaces) {
+            writeInPlaceBehindBackup(path, target, bytes);
+            return;
+        }
         throw PlatformError(fileCreateMessage(path));
     }
-    copyPermissions(target, file.get());
     // The content reaches the disk before the name points at it, so a power cut leaves either
     // the old file or the whole new one.
     const bool written = writeAll(file.get(), bytes) && ::fsync(file.get()) == 0;

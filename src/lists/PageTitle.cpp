@@ -1,5 +1,6 @@
 #include "lists/PageTitle.h"
 
+#include "base/FileOpening.h"
 #include "base/Messages.h"
 #include "base/PathRules.h"
 #include "base/PlatformError.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
 #include <unistd.h>
 
@@ -373,23 +373,17 @@ bool isStatelessAsciiBased(TextEncoding encoding) {
 
 // Opens a file for a title read. Without a writer a listed pipe would block the window for good:
 // opened without waiting, a pipe with nothing to read ends there, like the end of a file.
+// A listed pipe, device or folder gives the open error at once instead of holding the window.
 int openForTitle(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        throw PlatformError(fileOpenMessage(path));
-    }
-    return fd;
+    return openRegularFileForReading(path).release();
 }
 
-// The next block of the file: its length, 0 at the end (or when a pipe has nothing yet).
+// The next block of the file: its length, 0 at the end.
 std::size_t readBlock(int fd, const std::string& path, TitleReadBuffer& buffer) {
     for (;;) {
         const ssize_t count = ::read(fd, buffer.data(), TitleReadBuffer::size());
         if (count >= 0) {
             return static_cast<std::size_t>(count);
-        }
-        if (errno == EAGAIN) {
-            return 0;
         }
         if (errno != EINTR) {
             throw PlatformError(fileOpenMessage(path));

@@ -1,6 +1,7 @@
 #include "pages/JpegScaling.h"
 
 #include "base/CodePage.h"
+#include "base/FileOpening.h"
 #include "base/TextLineFile.h"
 #include "pages/JpegLibrary.h"
 
@@ -174,14 +175,8 @@ struct JpegPicture::Decoder {
 
 JpegPicture::JpegPicture(const std::string& path) : decoder_(std::make_unique<Decoder>()) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        throw PlatformError(fileOpenMessage(path));
-    }
     Decoder& decoder = *decoder_;
-    decoder.file.reset(std::fopen(path.c_str(), "rb"));
-    if (!decoder.file) {
-        throw PlatformError(fileOpenMessage(path));
-    }
+    decoder.file.reset(openRegularFileStream(path));
     decoder.fileBytes = std::filesystem::file_size(path, error);
     jpeg_decompress_struct& info = decoder.info;
     std::FILE* file = decoder.file.get();

@@ -5,6 +5,7 @@
 #include "grid/USGrid.h"
 #include "pages/EditBytes.h"
 #include "pages/JpegTestPictures.h"
+#include "support/FileAttributes.h"
 #include "support/FileSizeLimit.h"
 #include "support/FormFixture.h"
 
@@ -13,10 +14,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -57,6 +63,8 @@ struct Writer {
     std::function<void(Scene&, const std::string& path)> run;
     // The gallery writes its thumbnails into the folder "Thumb" beside the page before the page.
     bool thumbnailsFirst = false;
+    // Writes new files of other names beside the page (which a folder may refuse).
+    bool makesFilesBeside = false;
 };
 
 // A writer that asks for a name: the dialog answers the path, then the action runs.
@@ -79,7 +87,7 @@ const std::vector<Writer>& writers() {
          }},
         {"favourite list", "", afterChoosing(&TForm1::N9)},
         {"list page", "", afterChoosing(&TForm1::html1)},
-        {"framed pages", "", afterChoosing(&TForm1::htmlFrame1)},
+        {"framed pages", "", afterChoosing(&TForm1::htmlFrame1), false, true},
         {"thumbnail gallery", "", afterChoosing(&TForm1::html3), true},
         {"picture gallery", "", afterChoosing(&TForm1::html4)},
         {"scratch picture copy", "",
@@ -161,6 +169,19 @@ const std::vector<Fault>& faults() {
              EXPECT_EQ(readBytes(failingWrite), oldBytes);
          },
          true},
+        // A name that is a pipe no program reads (the page, or the gallery's first thumbnail):
+        // refused at once, instead of waiting for a reader with the window frozen.
+        {"pipe without a reader", true,
+         [](const std::string& folder, const std::string& name, const std::string& firstWrite) {
+             fs::create_directories(fs::path(firstWrite).parent_path());
+             fs::remove(firstWrite);
+             EXPECT_EQ(::mkfifo(firstWrite.c_str(), 0644), 0);
+             return folder + "/" + name;
+         },
+         fileCreateMessage,
+         [](const std::string&, const std::string&, const std::string& failingWrite) {
+             EXPECT_TRUE(fs::is_fifo(failingWrite));
+         }},
         // A link whose target lies in a missing folder (a drive not mounted): the write fails
         // and the link stays as it was, pointing where it did; nothing is made in its place.
         {"link into a missing folder", false,
@@ -222,6 +243,73 @@ TEST(WriterFaultsTest, EveryWriterMeetsEveryFaultWithTheErrorAndKeepsWhatWasTher
             scene.form->html1->trigger();
             EXPECT_TRUE(fs::is_regular_file(after));
             EXPECT_EQ(shown.size(), 1u);
+        }
+    }
+}
+
+// Sets TMPDIR for a test: where a backup goes that cannot lie beside its file.
+class BackupFolder {
+public:
+    BackupFolder() {
+        if (const char* previous = std::getenv("TMPDIR")) {
+            previous_ = previous;
+        }
+        ::setenv("TMPDIR", folder_.path().c_str(), 1);
+    }
+    ~BackupFolder() {
+        if (previous_) {
+            ::setenv("TMPDIR", previous_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    BackupFolder(const BackupFolder&) = delete;
+    BackupFolder& operator=(const BackupFolder&) = delete;
+    const std::string& path() const { return folder_.path(); }
+
+private:
+    TemporaryFolder folder_;
+    std::optional<std::string> previous_;
+};
+
+// Every writer saving over a file of the user's: the bytes change, nothing else the user sees.
+TEST(WriterFaultsTest, EveryWriterSavingOverAUsersFileKeepsWhatTheUserHad) {
+    const BackupFolder backups;
+    for (const Writer& writer : writers()) {
+        for (const UserFileKind& kind : userFileKinds()) {
+            if (writer.makesFilesBeside && kind.folderTakesNoNewFile) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(writer.name) + " / " + kind.name);
+            Scene scene;
+            const bool fixedName = !writer.fixedName.empty();
+            const std::string folder = fixedName ? scene.application : scene.chosenFolder;
+            const std::string path = folder + "/" + (fixedName ? writer.fixedName : "saved.html");
+            // A folder that takes no new file still holds the thumbnails' folder.
+            fs::create_directory(folder + "/Thumb");
+            std::ofstream(path, std::ios::binary) << oldBytes;
+            ::chmod(path.c_str(), 0640);
+            std::unique_ptr<ImmutableFolder> immutable;
+            if (!kind.prepare(path, immutable)) {
+                std::cout << "skipped: " << kind.name << " cannot be made here\n";
+                continue;
+            }
+            const FileIdentity before = identityOf(path);
+            const ino_t inode = inodeOf(path);
+            writer.run(scene, path);
+            immutable.reset();
+
+            EXPECT_EQ(scene.services.messages.size(), 0u);
+            const std::string saved = readBytes(path);
+            EXPECT_NE(saved, oldBytes);
+            EXPECT_FALSE(saved.empty());
+            EXPECT_EQ(identityOf(path), before);
+            EXPECT_EQ(inodeOf(path) == inode, kind.writtenInPlace);
+            if (fs::exists(secondLinkOf(path))) {
+                EXPECT_EQ(readBytes(secondLinkOf(path)), saved);
+            }
+            // The scene lies in the backup folder too.
+            EXPECT_EQ(temporaryFilesUnder(backups.path()), std::vector<std::string>{});
         }
     }
 }

@@ -15,6 +15,8 @@ TEST(MessagesTest, CatalogueTexts) {
         {fileOpenMessage(""), "ファイル  は開けません"},
         {fileCreateMessage("/tmp/日本/a.htm"), "ファイル /tmp/日本/a.htm を作成できません"},
         {streamWriteMessage(), "ストリームへの書き込みエラー"},
+        {oldContentKeptMessage(streamWriteMessage(), "/p/.~qorvel0a1b2c3d.bak"),
+         "ストリームへの書き込みエラー: 元の内容は /p/.~qorvel0a1b2c3d.bak にあります"},
         {notAnIntegerMessage("1a"), "'1a' は整数ではありません"},
         {notAnIntegerMessage(""), "'' は整数ではありません"},
         {listIndexMessage(5), "リストのインデックスが範囲を超えています (5)"},

@@ -1,4 +1,5 @@
 #include "base/TextLineFile.h"
+#include "support/FileAttributes.h"
 #include "support/FileSizeLimit.h"
 #include "support/TemporaryFolder.h"
 
@@ -7,13 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -242,6 +248,70 @@ TEST_F(TextLineFileTest, AWriteThatFailsPartWayLeavesTheOldFile) {
         EXPECT_EQ(readRaw(existing), "old line\r\n");
         EXPECT_EQ(entries(), Lines{"a.ini"});
     }
+}
+
+// Saving over a user's file changes its bytes only. Where a rename keeps everything the file is
+// replaced; a file with other names, or in a folder that takes no new file, is written in place.
+TEST_F(TextLineFileTest, SavingOverAUsersFileKeepsWhatTheUserHad) {
+    // A backup that cannot lie beside the file goes here, checked to be left empty.
+    const testing::TemporaryFolder backups;
+    const char* previousTmpdir = std::getenv("TMPDIR");
+    const std::string previous = previousTmpdir ? previousTmpdir : "";
+    ::setenv("TMPDIR", backups.path().c_str(), 1);
+    for (const testing::UserFileKind& kind : testing::userFileKinds()) {
+        SCOPED_TRACE(kind.name);
+        const std::string path = file("page.html");
+        writeRaw(path, "old\r\n");
+        ::chmod(path.c_str(), 0640);
+        std::unique_ptr<testing::ImmutableFolder> immutable;
+        if (!kind.prepare(path, immutable)) {
+            std::cout << "skipped: " << kind.name << " cannot be made here\n";
+        } else {
+            const testing::FileIdentity before = testing::identityOf(path);
+            const ino_t inode = testing::inodeOf(path);
+            writeLines(path, {"new"});
+            EXPECT_EQ(readRaw(path), "new\r\n");
+            EXPECT_EQ(testing::identityOf(path), before);
+            EXPECT_EQ(testing::inodeOf(path) == inode, kind.writtenInPlace);
+            if (fs::exists(testing::secondLinkOf(path))) {
+                EXPECT_EQ(readRaw(testing::secondLinkOf(path)), "new\r\n");
+            }
+            EXPECT_EQ(testing::temporaryFilesUnder(folder_.string()), Lines{});
+            EXPECT_TRUE(fs::is_empty(backups.path()));
+        }
+        immutable.reset();
+        fs::remove(path);
+        fs::remove(testing::secondLinkOf(path));
+    }
+    if (previousTmpdir) {
+        ::setenv("TMPDIR", previous.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
+
+// Written in place, a failure part-way puts the old content back under the name.
+TEST_F(TextLineFileTest, AnInPlaceWriteThatFailsPartWayPutsTheOldContentBack) {
+    const std::string path = file("page.html");
+    writeRaw(path, "old line\r\n");
+    fs::create_hard_link(path, file("link.html"));
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        expectFailure([&] { writeLines(path, Lines(20000, "a line long enough")); },
+                      streamWriteMessage());
+    }
+    EXPECT_EQ(readRaw(path), "old line\r\n");
+    EXPECT_EQ(fs::hard_link_count(path), 2u);
+    EXPECT_EQ(entries(), (Lines{"link.html", "page.html"}));
+}
+
+TEST_F(TextLineFileTest, ANewFileGetsTheModeOfTheUmask) {
+    const mode_t previous = ::umask(027);
+    writeLines(file("new.html"), {"a"});
+    ::umask(previous);
+    EXPECT_EQ(fs::status(file("new.html")).permissions() & fs::perms::all,
+              static_cast<fs::perms>(0640));
 }
 
 } // namespace

@@ -113,23 +113,16 @@ TEST_F(PageTitleTest, ReadingBlockByBlockEqualsReadingTheWholeFile) {
     EXPECT_EQ(GetHtmlTitle(path, buffer), longTitle);
 }
 
-TEST_F(PageTitleTest, AnEndlessFileEndsAtItsFirstNul) {
-    EXPECT_EQ(GetHtmlTitle("/dev/zero"), "");
-}
-
-// A pipe without a writer, or whose writer has written nothing yet, has no title; the pass goes on.
-TEST_F(PageTitleTest, APipeWithNothingToReadDoesNotBlock) {
-    const std::string pipe = folder.file("pipe.html");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-    EXPECT_EQ(GetHtmlTitle(pipe), "");
-    const int writer = ::open(pipe.c_str(), O_RDWR);
-    ASSERT_GE(writer, 0);
-    EXPECT_EQ(GetHtmlTitle(pipe), "");
-    ::close(writer);
-}
-
+// A pipe (with or without a writer) or a device is no page: refused at once, never waited on.
 TEST_F(PageTitleTest, WhatCannotBeOpenedRaisesTheOpenError) {
-    for (const std::string& path : {folder.file("missing.html"), folder.path(), std::string()}) {
+    const std::string pipe = folder.file("pipe.html");
+    const std::string writtenPipe = folder.file("written.html");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(writtenPipe.c_str(), 0644), 0);
+    const int writer = ::open(writtenPipe.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    for (const std::string& path : {folder.file("missing.html"), folder.path(), std::string(), pipe,
+                                    writtenPipe, std::string("/dev/zero")}) {
         try {
             GetHtmlTitle(path);
             ADD_FAILURE() << "no error for " << path;
@@ -137,6 +130,7 @@ TEST_F(PageTitleTest, WhatCannotBeOpenedRaisesTheOpenError) {
             EXPECT_EQ(error.what(), fileOpenMessage(path));
         }
     }
+    ::close(writer);
 }
 
 } // namespace

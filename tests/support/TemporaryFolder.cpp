@@ -41,7 +41,7 @@ std::vector<std::string> temporaryFilesUnder(const std::string& folder) {
     for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
          entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (name.starts_with(".~qorvel") && name.ends_with(".tmp")) {
+        if (name.starts_with(".~qorvel") && (name.ends_with(".tmp") || name.ends_with(".bak"))) {
             found.push_back(entry->path().string());
         }
     }

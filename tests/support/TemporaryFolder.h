@@ -25,8 +25,8 @@ private:
 
 std::string readBytes(const std::string& path);
 
-// The temporary files of the program's writes (".~qorvel*.tmp") left anywhere under the folder;
-// links are not followed.
+// The temporary files and backups of the program's writes (".~qorvel*.tmp", ".~qorvel*.bak") left
+// anywhere under the folder; links are not followed.
 std::vector<std::string> temporaryFilesUnder(const std::string& folder);
 
 } // namespace qorvel::testing
