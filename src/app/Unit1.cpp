@@ -3,6 +3,7 @@
 #include "app/FailureBox.h"
 #include "app/LabeledEdit.h"
 #include "app/MenuTags.h"
+#include "app/StatusPanel.h"
 #include "app/SystemText.h"
 #include "base/PathRules.h"
 #include "grid/USGrid.h"
@@ -10,7 +11,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -144,8 +144,8 @@ QWidget* TForm1::createListTab() {
     StatusBar1 = new QStatusBar(page);
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(statusBarHeight);
-    for (QLabel*& panel : StatusPanels) {
-        panel = new QLabel(StatusBar1);
+    for (StatusPanel*& panel : StatusPanels) {
+        panel = new StatusPanel(StatusBar1);
         panel->setFixedWidth(statusPanelWidth);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
@@ -235,11 +235,11 @@ void TForm1::runGuarded(const std::function<void()>& handler) {
 }
 
 void TForm1::setStatusPanel(int panel, const std::string& text) {
-    StatusPanels.at(static_cast<std::size_t>(panel))->setText(fromSystemBytes(text));
+    StatusPanels.at(static_cast<std::size_t>(panel))->setFullText(fromSystemBytes(text));
 }
 
 QString TForm1::statusPanelText(int panel) const {
-    return StatusPanels.at(static_cast<std::size_t>(panel))->text();
+    return StatusPanels.at(static_cast<std::size_t>(panel))->fullText();
 }
 
 void TForm1::showFileCount() {

@@ -17,7 +17,6 @@
 
 class QAction;
 class QActionGroup;
-class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,6 +27,7 @@ class QTabWidget;
 namespace qorvel {
 
 class LabeledEdit;
+class StatusPanel;
 class USGrid;
 
 // The main window. It owns the file list, the browser views, the menus and the shared fields;
@@ -62,7 +62,7 @@ public:
     std::unique_ptr<BrowserView> CppWebBrowser3;
     qorvel::USGrid* USGrid = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    std::array<QLabel*, 3> StatusPanels{};
+    std::array<StatusPanel*, 3> StatusPanels{};
     LabeledEdit* LabeledEdit1 = nullptr;
     LabeledEdit* LabeledEdit2 = nullptr;
     LabeledEdit* LabeledEdit3 = nullptr;
@@ -176,7 +176,7 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
-    // The status panel's text as the system's bytes.
+    // The status panel's whole text, set as the system's bytes.
     void setStatusPanel(int panel, const std::string& text);
     QString statusPanelText(int panel) const;
     // The application folder followed by one of the program's own file names.

@@ -1,6 +1,7 @@
 #include "grid/USGrid.h"
 
 #include "grid/GridTableModel.h"
+#include "grid/PlainTextToolTip.h"
 #include "grid/RowDeletion.h"
 #include "grid/USGridCellDelegate.h"
 
@@ -132,7 +133,8 @@ QLineEdit* USGrid::cellEditor() const {
 }
 
 void USGrid::setHintText(const QString& text) {
-    setToolTip(text);
+    hintText_ = text;
+    setToolTip(plainTextToolTip(text));
 }
 
 void USGrid::setContextMenu(QMenu* menu) {

@@ -41,10 +41,10 @@ bool USGrid::CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
     // The grid has one hint for all its cells.
-    if (view_->hintText().isEmpty()) {
+    if (view_->toolTip().isEmpty()) {
         QToolTip::hideText();
     } else {
-        QToolTip::showText(event->globalPos(), view_->hintText(), view);
+        QToolTip::showText(event->globalPos(), view_->toolTip(), view);
     }
     return true;
 }
