@@ -28,6 +28,10 @@ std::string streamWriteMessage() {
     return hostText("ストリームへの書き込みエラー");
 }
 
+std::string textBoxWriteMessage() {
+    return hostText("ストリームへの書き込みに失敗しました");
+}
+
 std::string notAnIntegerMessage(const std::string& text) {
     return withArgument("'", text, "' は整数ではありません");
 }

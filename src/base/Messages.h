@@ -9,6 +9,8 @@ namespace qorvel {
 std::string fileOpenMessage(const std::string& path);
 std::string fileCreateMessage(const std::string& path);
 std::string streamWriteMessage();
+// The source box's own words when writing its text into the file fails part-way.
+std::string textBoxWriteMessage();
 std::string notAnIntegerMessage(const std::string& text);
 std::string listIndexMessage(std::int32_t index);
 std::string gridIndexMessage();

@@ -3,6 +3,8 @@
 #include "app/Unit1.h"
 
 #include "app/LabeledEdit.h"
+#include "base/Messages.h"
+#include "base/PlatformError.h"
 #include "base/TextLineFile.h"
 #include "grid/USGrid.h"
 #include "pages/EditBytes.h"
@@ -39,7 +41,16 @@ void TForm1::html5Click() {
 
 void TForm1::BitBtn1Click() {
     const std::string path = bytesOf(*LabeledEdit3);
-    writeLines(path, RichEdit1Text.linesToSave(boxText(*RichEdit1), CodePage::host()));
+    try {
+        writeLines(path, RichEdit1Text.linesToSave(boxText(*RichEdit1), CodePage::host()));
+    } catch (const PlatformError& failure) {
+        // The box reports a write that fails part-way in its own words; a file that cannot be
+        // made keeps the create error.
+        if (failure.what() == streamWriteMessage()) {
+            throw PlatformError(textBoxWriteMessage());
+        }
+        throw;
+    }
 }
 
 void TForm1::BitBtn2Click() {

@@ -15,6 +15,7 @@ TEST(MessagesTest, CatalogueTexts) {
         {fileOpenMessage(""), "ファイル  は開けません"},
         {fileCreateMessage("/tmp/日本/a.htm"), "ファイル /tmp/日本/a.htm を作成できません"},
         {streamWriteMessage(), "ストリームへの書き込みエラー"},
+        {textBoxWriteMessage(), "ストリームへの書き込みに失敗しました"},
         {notAnIntegerMessage("1a"), "'1a' は整数ではありません"},
         {notAnIntegerMessage(""), "'' は整数ではありません"},
         {listIndexMessage(5), "リストのインデックスが範囲を超えています (5)"},
