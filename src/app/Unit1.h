@@ -186,11 +186,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A drag of local files, entering or moving over the window or the list, is accepted.
+    // A drag of local files, entering or moving over the window or the list, is accepted as a
+    // copy.
     void acceptDragOfLocalFiles(QDragMoveEvent* event);
     void createTabs();
     QWidget* createListTab();
