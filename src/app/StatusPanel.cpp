@@ -14,6 +14,7 @@ StatusPanel::StatusPanel(QWidget* parent) : QLabel(parent) {
 void StatusPanel::setFullText(const QString& text) {
     fullText_ = text;
     setToolTip(plainTextToolTip(text));
+    setAccessibleName(text); // a screen reader reads the whole text, not the cut one
     showElided();
 }
 

@@ -5,8 +5,8 @@
 namespace qorvel {
 
 // One panel of the list tab's status bar: a fixed-width label that shows its text as written.
-// A text wider than the panel is cut in the middle with "…", and the panel's tooltip always
-// holds the whole text.
+// A text wider than the panel is cut in the middle with "…"; the panel's tooltip and accessible
+// name always hold the whole text.
 class StatusPanel : public QLabel {
     Q_OBJECT
 

@@ -95,6 +95,7 @@ TEST_F(PreviewTest, ALongPathIsCutInTheMiddleOfPanel2AndShownWholeInItsTooltip) 
     EXPECT_EQ(shown.count(u'…'), 1) << shown.toStdString();
     EXPECT_LE(panel.fontMetrics().horizontalAdvance(shown), panel.contentsRect().width());
     EXPECT_EQ(shownToolTipOf(panel), full);
+    EXPECT_EQ(panel.accessibleName(), full);
 
     clickRow(2); // a path that fits is shown whole again
     EXPECT_EQ(shownText(panel), "Preview File=/pages/e1.htm");
