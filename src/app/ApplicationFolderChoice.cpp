@@ -16,8 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program's own files that an installation supplies.
-constexpr const char* suppliedFiles[] = {"pattern.txt", "qorvel.i2", "readme.html"};
+// The program's own files that an installation supplies. The user's patterns and settings are
+// the user's once copied; the help page is the program's and follows the installed one, so that
+// an upgraded package shows its own help.
+struct SuppliedFile {
+    const char* name;
+    bool followsInstalled;
+};
+constexpr SuppliedFile suppliedFiles[] = {
+    {"pattern.txt", false}, {"qorvel.i2", false}, {"readme.html", true}};
 
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
@@ -45,19 +52,34 @@ bool entryExists(const std::string& path) {
     return fs::exists(fs::symlink_status(path, error));
 }
 
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
 // Copied whole and renamed into place, so that a failed copy leaves no partial file behind
-// for the next start to take as the user's.
+// for the next start to take as the user's. A file that follows the installed one is replaced
+// when its content differs from it (the package was upgraded); only a plain file is replaced,
+// never a link or anything else the user put under the name.
 void seedFile(const std::string& sourceFolder, const std::string& targetFolder,
-              const std::string& name) {
-    const std::string source = joinPath(Conventions::posix(), sourceFolder, name);
-    const std::string target = joinPath(Conventions::posix(), targetFolder, name);
-    if (entryExists(target) || !entryExists(source)) {
+              const SuppliedFile& file) {
+    const std::string source = joinPath(Conventions::posix(), sourceFolder, file.name);
+    const std::string target = joinPath(Conventions::posix(), targetFolder, file.name);
+    if (!entryExists(source)) {
+        return;
+    }
+    const bool present = entryExists(target);
+    if (present && !(file.followsInstalled && isRegularFile(target))) {
         return;
     }
     try {
-        writeFileBytes(target, readFileBytes(source));
+        const std::string bytes = readFileBytes(source);
+        if (present && readFileBytes(target) == bytes) {
+            return;
+        }
+        writeFileBytes(target, bytes);
     } catch (const PlatformError&) {
-        // The start reports the missing file when it reads it.
+        // The start reports the missing file when it reads it; an old help page stays.
     }
 }
 
@@ -92,8 +114,8 @@ std::string chooseApplicationFolder(const ApplicationFolderFacts& facts) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     const std::string source = installed ? installedData : facts.executableFolder;
-    for (const char* name : suppliedFiles) {
-        seedFile(source, folder, name);
+    for (const SuppliedFile& file : suppliedFiles) {
+        seedFile(source, folder, file);
     }
     return folder;
 }

@@ -31,9 +31,11 @@ std::string perUserApplicationFolder(const ApplicationFolderFacts& facts);
 // The executable folder when it is writable and is not part of an installation (no installed
 // data folder beside it). Otherwise the per-user folder: made when missing, and each of
 // pattern.txt, qorvel.i2 and readme.html that it lacks is copied from the installed data folder
-// (from the executable folder for a read-only portable copy); a file the user has is never
-// replaced. Never fails: a folder that cannot be made or a file that cannot be copied shows
-// later, when the window reads the pattern file from the returned folder.
+// (from the executable folder for a read-only portable copy). The user's pattern.txt and
+// qorvel.i2 are never replaced; readme.html, the program's help page, is replaced whenever its
+// content differs from the installed one (after an upgrade). Never fails: a folder that cannot
+// be made or a file that cannot be copied shows later, when the window reads the pattern file
+// from the returned folder.
 std::string chooseApplicationFolder(const ApplicationFolderFacts& facts);
 
 } // namespace qorvel

@@ -36,6 +36,8 @@ void addRowOnTop(QFileDialog& dialog, QWidget* widget) {
 OpenFilesDialog::OpenFilesDialog(QWidget* owner) : QFileDialog(owner) {
     // Qt's own dialog, so that accept() below is the one that runs.
     setOption(QFileDialog::DontUseNativeDialog);
+    // A file type reads as its description ("html"), without its patterns.
+    setOption(QFileDialog::HideNameFilterDetails);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFiles);
 }

@@ -13,6 +13,7 @@ LabeledEdit::LabeledEdit(const QString& label, QWidget* parent)
     layout->setSpacing(2);
     layout->addWidget(label_);
     layout->addWidget(edit_);
+    label_->setTextFormat(Qt::PlainText);
     label_->setBuddy(edit_);
 }
 

@@ -75,7 +75,8 @@ std::string QtWindowServices::chooseFileToSave(QWidget* owner, const FileDialogS
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite); // the program's saves replace silently
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the program's saves replace silently
+    dialog.setOption(QFileDialog::HideNameFilterDetails); // a file type reads as its description
     if (!setup.filter.isEmpty()) {
         dialog.setNameFilter(setup.filter);
     }
@@ -92,6 +93,7 @@ std::string QtWindowServices::chooseFileToSave(QWidget* owner, const FileDialogS
 int QtWindowServices::showMessage(QWidget* owner, const MessageSetup& setup) {
     QMessageBox box(messageBoxIcon(setup.icon), setup.caption, setup.text, QMessageBox::NoButton,
                     owner);
+    box.setTextFormat(Qt::PlainText); // a path or title is shown as written, never as markup
     std::vector<QPushButton*> buttons;
     for (const QString& caption : setup.buttons) {
         buttons.push_back(box.addButton(caption, QMessageBox::ActionRole));

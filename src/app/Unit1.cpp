@@ -3,6 +3,7 @@
 #include "app/FailureBox.h"
 #include "app/LabeledEdit.h"
 #include "app/MenuTags.h"
+#include "app/StatusPanel.h"
 #include "app/SystemText.h"
 #include "base/PathRules.h"
 #include "base/TextEncoding.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -146,8 +146,8 @@ QWidget* TForm1::createListTab() {
     StatusBar1 = new QStatusBar(page);
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(statusBarHeight);
-    for (QLabel*& panel : StatusPanels) {
-        panel = new QLabel(StatusBar1);
+    for (StatusPanel*& panel : StatusPanels) {
+        panel = new StatusPanel(StatusBar1);
         panel->setFixedWidth(statusPanelWidth);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
@@ -250,11 +250,11 @@ void TForm1::runGuarded(const std::function<void()>& handler) {
 }
 
 void TForm1::setStatusPanel(int panel, const std::string& text) {
-    StatusPanels.at(static_cast<std::size_t>(panel))->setText(fromCellBytes(text));
+    StatusPanels.at(static_cast<std::size_t>(panel))->setFullText(fromCellBytes(text));
 }
 
 QString TForm1::statusPanelText(int panel) const {
-    return StatusPanels.at(static_cast<std::size_t>(panel))->text();
+    return StatusPanels.at(static_cast<std::size_t>(panel))->fullText();
 }
 
 void TForm1::showFileCount() {

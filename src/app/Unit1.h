@@ -29,6 +29,7 @@ class QTabWidget;
 namespace qorvel {
 
 class LabeledEdit;
+class StatusPanel;
 class USGrid;
 
 // The main window. It owns the file list, the browser views, the menus and the shared fields;
@@ -63,7 +64,7 @@ public:
     std::unique_ptr<BrowserView> CppWebBrowser3;
     qorvel::USGrid* USGrid = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    std::array<QLabel*, 3> StatusPanels{};
+    std::array<StatusPanel*, 3> StatusPanels{};
     LabeledEdit* LabeledEdit1 = nullptr;
     LabeledEdit* LabeledEdit2 = nullptr;
     LabeledEdit* LabeledEdit3 = nullptr;
@@ -184,7 +185,7 @@ public:
     void BitBtn2Click();
     void SourceEncodingBoxChange(int index);
 
-    // The status panel's text as the system's bytes.
+    // The status panel's whole text, set as the system's bytes.
     void setStatusPanel(int panel, const std::string& text);
     QString statusPanelText(int panel) const;
     // The application folder followed by one of the program's own file names.
@@ -194,11 +195,13 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A drag of local files, entering or moving over the window or the list, is accepted.
+    // A drag of local files, entering or moving over the window or the list, is accepted as a
+    // copy.
     void acceptDragOfLocalFiles(QDragMoveEvent* event);
     void createTabs();
     QWidget* createListTab();

@@ -35,6 +35,10 @@ std::string oldContentKeptMessage(const std::string& failure, const std::string&
     return failure + withArgument(": 元の内容は ", backup, " にあります");
 }
 
+std::string textBoxWriteMessage() {
+    return hostText("ストリームへの書き込みに失敗しました");
+}
+
 std::string notAnIntegerMessage(const std::string& text) {
     return withArgument("'", text, "' は整数ではありません");
 }

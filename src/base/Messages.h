@@ -13,6 +13,8 @@ std::string fileCreateMessage(const std::string& path);
 std::string streamWriteMessage();
 // A failure after which the old content of a file lives on only in the backup copy named.
 std::string oldContentKeptMessage(const std::string& failure, const std::string& backup);
+// The source box's own words when writing its text into the file fails part-way.
+std::string textBoxWriteMessage();
 std::string notAnIntegerMessage(const std::string& text);
 std::string listIndexMessage(std::int32_t index);
 std::string gridIndexMessage();

@@ -28,6 +28,19 @@ std::vector<std::string> droppedLocalPaths(const QMimeData* data) {
     return paths;
 }
 
+// A drop only adds names to the list, so it is always a copy, whatever keys the user holds: a
+// source told that its files were moved may delete them. A source that offers no copy is refused.
+bool takeAsCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction) ||
+        droppedLocalPaths(event->mimeData()).empty()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 } // namespace
 
 void TForm1::opfileClick() {
@@ -73,18 +86,20 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     acceptDragOfLocalFiles(event);
 }
 
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    // Each move carries the action the held keys propose; it is answered again.
+    acceptDragOfLocalFiles(event);
+}
+
 void TForm1::acceptDragOfLocalFiles(QDragMoveEvent* event) {
-    if (!droppedLocalPaths(event->mimeData()).empty()) {
-        event->acceptProposedAction();
-    }
+    takeAsCopy(event);
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const std::vector<std::string> paths = droppedLocalPaths(event->mimeData());
-    if (paths.empty()) {
+    if (!takeAsCopy(event)) {
         return;
     }
-    event->acceptProposedAction();
+    const std::vector<std::string> paths = droppedLocalPaths(event->mimeData());
     runGuarded([this, &paths] { WMDropFiles(paths); });
 }
 

@@ -46,8 +46,9 @@ public:
     bool isEditing() const;
     QLineEdit* cellEditor() const;
 
+    // The one hint of all cells, shown as written: its tooltip is the text escaped.
     void setHintText(const QString& text);
-    QString hintText() const { return toolTip(); }
+    const QString& hintText() const { return hintText_; }
     // Shown at the pointer on a right click; not owned.
     void setContextMenu(QMenu* menu);
     QMenu* contextMenu() const;
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<Follower> follower_;
     CellDelegate* delegate_ = nullptr;
     QPointer<QMenu> contextMenu_;
+    QString hintText_;
     QPersistentModelIndex editorIndex_;
     std::vector<int> widthsBeforeMove_;
     bool selecting_ = false;

@@ -3,6 +3,8 @@
 #include "app/Unit1.h"
 
 #include "app/LabeledEdit.h"
+#include "base/Messages.h"
+#include "base/PlatformError.h"
 #include "base/TextLineFile.h"
 #include "grid/USGrid.h"
 #include "pages/EditBytes.h"
@@ -51,7 +53,16 @@ void TForm1::BitBtn1Click() {
     const std::string path = bytesOf(*LabeledEdit3);
     // The text is encoded first, so that a character the encoding cannot hold writes nothing.
     const std::string bytes = RichEdit1Text.bytesToSave(boxText(*RichEdit1));
-    writeFileBytes(path, bytes);
+    try {
+        writeFileBytes(path, bytes);
+    } catch (const PlatformError& failure) {
+        // The box reports a write that fails part-way in its own words; a file that cannot be
+        // made keeps the create error.
+        if (failure.what() == streamWriteMessage()) {
+            throw PlatformError(textBoxWriteMessage());
+        }
+        throw;
+    }
 }
 
 void TForm1::SourceEncodingBoxChange(int index) {

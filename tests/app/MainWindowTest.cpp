@@ -1,6 +1,8 @@
 #include "app/LabeledEdit.h"
+#include "app/StatusPanel.h"
 #include "grid/USGrid.h"
 #include "support/FormFixture.h"
+#include "support/ShownText.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -155,6 +157,18 @@ TEST_F(MainWindowTest, StatusPanelsAreTheListTabsOwn) {
     EXPECT_EQ(form->font().pixelSize(), 12);
     EXPECT_EQ(form->USGrid->font().family(), "ＭＳ ゴシック");
     EXPECT_EQ(form->USGrid->font().pixelSize(), 15);
+}
+
+TEST_F(MainWindowTest, TheSideTabsLabelsShowTheirTextAsWritten) {
+    for (LabeledEdit* edit : {form->LabeledEdit1, form->LabeledEdit2, form->LabeledEdit3}) {
+        QLabel& label = *edit->label();
+        SCOPED_TRACE(label.text().toStdString());
+        EXPECT_EQ(label.textFormat(), Qt::PlainText);
+        const QString caption = label.text();
+        label.setText(QStringLiteral("<b>新着</b> &lt;"));
+        EXPECT_EQ(shownText(label), QStringLiteral("<b>新着</b> &lt;"));
+        label.setText(caption);
+    }
 }
 
 TEST_F(MainWindowTest, TheResizeTabsEditsAndButtonsStandInOneRowFromTheLeft) {

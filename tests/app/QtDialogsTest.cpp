@@ -1,11 +1,15 @@
 #include "app/QtWindowServices.h"
+#include "support/ShownText.h"
 #include "support/TemporaryFolder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,6 +33,18 @@ template <typename Dialog> void whenShown(std::function<void(Dialog&)> inspect) 
     timer->start();
 }
 
+// The file types the dialog offers, as its drop-down shows them.
+QStringList shownFileTypes(const QFileDialog& dialog) {
+    EXPECT_TRUE(dialog.testOption(QFileDialog::HideNameFilterDetails));
+    QStringList types;
+    if (const auto* box = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < box->count(); ++i) {
+            types.push_back(box->itemText(i));
+        }
+    }
+    return types;
+}
+
 class QtDialogsTest : public ::testing::Test {
 protected:
     QtWindowServices services;
@@ -42,6 +58,7 @@ TEST_F(QtDialogsTest, TheOpenDialogTakesSeveralFilesAndTypedNamesOfMissingOnes) 
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(dialog.nameFilters(), QStringList{"html (*.html *htm)"});
+        EXPECT_EQ(shownFileTypes(dialog), QStringList{"html"});
         EXPECT_TRUE(dialog.defaultSuffix().isEmpty());
         dialog.setDirectory(QString::fromStdString(folder.path()));
         dialog.selectFile(missing);
@@ -57,6 +74,7 @@ TEST_F(QtDialogsTest, ASingleFileOpenDialogIsSetUpAsAskedOffersTheLastNameAndCan
     whenShown<QFileDialog>([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(dialog.nameFilters(), QStringList{"QORVELのお気に入り (*.LST)"});
+        EXPECT_EQ(shownFileTypes(dialog), QStringList{"QORVELのお気に入り"});
         EXPECT_EQ(dialog.selectedFiles(), QStringList{QString::fromStdString(last)});
         dialog.reject();
     });
@@ -70,12 +88,36 @@ TEST_F(QtDialogsTest, TheSaveDialogOffersTheLastNameAndReplacesItWithoutAsking) 
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(dialog.defaultSuffix(), "LST");
         EXPECT_EQ(dialog.nameFilters(), QStringList{"QORVELのお気に入り (*.LST)"});
+        EXPECT_EQ(shownFileTypes(dialog), QStringList{"QORVELのお気に入り"});
         EXPECT_EQ(dialog.selectedFiles(), QStringList{QString::fromStdString(last)});
         static_cast<QDialog&>(dialog).accept(); // no question comes before the answer
     });
     EXPECT_EQ(
         services.chooseFileToSave(nullptr, {"QORVELのお気に入り (*.LST)", "LST", false}, last),
         last);
+}
+
+// A pattern named "JPEG" as the open dialog's filter.
+TEST_F(QtDialogsTest, APatternsFilterReadsAsItsName) {
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        EXPECT_EQ(shownFileTypes(dialog), QStringList{"JPEG"});
+        dialog.reject();
+    });
+    services.chooseFilesToOpen(nullptr, {"JPEG (*.jpg *.jpeg)", "", true}, "");
+}
+
+TEST_F(QtDialogsTest, TheMessageBoxShowsItsTextAsWritten) {
+    const QString text = QStringLiteral("ファイル /p/<b>新着</b>&lt;.htm は開けません.");
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle(), "Qorvel");
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(shownText(*label), text);
+        box.buttons().constFirst()->click();
+    });
+    EXPECT_EQ(services.showMessage(nullptr,
+                                   {QStringLiteral("Qorvel"), text, MessageIcon::Error, {"OK"}, 0}),
+              0);
 }
 
 TEST_F(QtDialogsTest, ACancelledSaveDialogAnswersNothing) {

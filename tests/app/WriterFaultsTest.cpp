@@ -65,6 +65,8 @@ struct Writer {
     bool thumbnailsFirst = false;
     // Writes new files of other names beside the page (which a folder may refuse).
     bool makesFilesBeside = false;
+    // The error of a write that fails part-way.
+    std::string (*writeError)() = streamWriteMessage;
 };
 
 // A writer that asks for a name: the dialog answers the path, then the action runs.
@@ -100,7 +102,8 @@ const std::vector<Writer>& writers() {
              showBytes(*s.form->LabeledEdit3, path);
              s.form->RichEdit1->setPlainText("<HTML>\nthe edited source\n</HTML>");
              s.form->BitBtn1->click();
-         }},
+         },
+         false, textBoxWriteMessage},
     };
     return table;
 }
@@ -116,7 +119,7 @@ struct Fault {
     std::function<std::string(const std::string& folder, const std::string& name,
                               const std::string& firstWrite)>
         prepare;
-    std::function<std::string(const std::string& failingWrite)> message;
+    std::function<std::string(const Writer& writer, const std::string& failingWrite)> message;
     // What must be as it was after the failure.
     std::function<void(const std::string& folder, const std::string& name,
                        const std::string& failingWrite)>
@@ -126,6 +129,10 @@ struct Fault {
     bool chosenNameOnly = false;
 };
 
+std::string createError(const Writer&, const std::string& failingWrite) {
+    return fileCreateMessage(failingWrite);
+}
+
 const std::vector<Fault>& faults() {
     static const std::vector<Fault> table = {
         {"missing folder", true,
@@ -133,7 +140,7 @@ const std::vector<Fault>& faults() {
              fs::remove_all(folder);
              return folder + "/" + name;
          },
-         fileCreateMessage,
+         createError,
          [](const std::string& folder, const std::string&, const std::string&) {
              EXPECT_FALSE(fs::exists(folder));
          }},
@@ -143,7 +150,7 @@ const std::vector<Fault>& faults() {
              std::ofstream(folder, std::ios::binary) << oldBytes;
              return folder + "/" + name;
          },
-         fileCreateMessage,
+         createError,
          [](const std::string& folder, const std::string&, const std::string&) {
              EXPECT_EQ(readBytes(folder), oldBytes);
          }},
@@ -153,7 +160,7 @@ const std::vector<Fault>& faults() {
          [](const std::string& folder, const std::string&, const std::string&) {
              return folder + "/" + std::string(256, 'n');
          },
-         fileCreateMessage,
+         createError,
          [](const std::string& folder, const std::string&, const std::string&) {
              EXPECT_TRUE(fs::is_directory(folder));
          },
@@ -164,7 +171,7 @@ const std::vector<Fault>& faults() {
              std::ofstream(firstWrite, std::ios::binary) << oldBytes;
              return folder + "/" + name;
          },
-         [](const std::string&) { return streamWriteMessage(); },
+         [](const Writer& writer, const std::string&) { return writer.writeError(); },
          [](const std::string&, const std::string&, const std::string& failingWrite) {
              EXPECT_EQ(readBytes(failingWrite), oldBytes);
          },
@@ -191,7 +198,7 @@ const std::vector<Fault>& faults() {
              fs::create_symlink("gone/" + name, link);
              return link;
          },
-         fileCreateMessage,
+         createError,
          [](const std::string& folder, const std::string& name, const std::string&) {
              const std::string link = folder + "/" + name;
              EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
@@ -232,7 +239,8 @@ TEST(WriterFaultsTest, EveryWriterMeetsEveryFaultWithTheErrorAndKeepsWhatWasTher
             EXPECT_EQ(shown.size(), 1u);
             if (!shown.empty()) {
                 EXPECT_EQ(shown[0].caption, "Qorvel");
-                EXPECT_EQ(shown[0].text.toStdString(), displayText(fault.message(failingWrite)));
+                EXPECT_EQ(shown[0].text.toStdString(),
+                          displayText(fault.message(writer, failingWrite)));
             }
             fault.expectKept(folder, name, failingWrite);
             EXPECT_EQ(temporaryFilesUnder(scene.root.path()), std::vector<std::string>{});

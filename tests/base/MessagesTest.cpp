@@ -17,6 +17,7 @@ TEST(MessagesTest, CatalogueTexts) {
         {streamWriteMessage(), "ストリームへの書き込みエラー"},
         {oldContentKeptMessage(streamWriteMessage(), "/p/.~qorvel0a1b2c3d.bak"),
          "ストリームへの書き込みエラー: 元の内容は /p/.~qorvel0a1b2c3d.bak にあります"},
+        {textBoxWriteMessage(), "ストリームへの書き込みに失敗しました"},
         {notAnIntegerMessage("1a"), "'1a' は整数ではありません"},
         {notAnIntegerMessage(""), "'' は整数ではありません"},
         {listIndexMessage(5), "リストのインデックスが範囲を超えています (5)"},

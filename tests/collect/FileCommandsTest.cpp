@@ -1,6 +1,7 @@
 #include "collect/CollectFixture.h"
 
 #include <QMimeData>
+#include <QStatusBar>
 #include <QUrl>
 #include <filesystem>
 
@@ -60,6 +61,60 @@ TEST_F(FileCommandsTest, DroppedFilesAndFoldersAreAppendedAndCounted) {
     EXPECT_EQ(form->USGrid->grid().cell(1, 3), "dropped");
     EXPECT_EQ(form->FileCount, 4);
     EXPECT_EQ(form->statusPanelText(1), "File List Num=4 files");
+}
+
+// Shift asks for a move and Ctrl+Shift for a link, from a shell that offers all three; a source
+// told that its files were moved may delete them, so the answer is a copy whatever the keys.
+TEST_F(FileCommandsTest, ADropIsACopyWhateverKeysAreHeld) {
+    const std::string file = folder.write("x.jpg", "");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    const Qt::KeyboardModifiers held[] = {Qt::NoModifier, Qt::ShiftModifier,
+                                          Qt::ControlModifier | Qt::ShiftModifier,
+                                          Qt::ControlModifier, Qt::AltModifier};
+    // Onto the list's cells and onto the window beside them (its status bar).
+    QWidget* const targets[] = {form->USGrid->viewport(), form.get()};
+    int appended = 0;
+    for (QWidget* target : targets) {
+        for (const Qt::KeyboardModifiers keys : held) {
+            SCOPED_TRACE(std::string(target->metaObject()->className()) + " keys " +
+                         std::to_string(keys.toInt()));
+            const QPoint where =
+                target == form.get() ? form->StatusBar1->geometry().center() : cellCenter(1, 1);
+            QDragEnterEvent enter(where, offered, &data, Qt::LeftButton, keys);
+            QCoreApplication::sendEvent(target, &enter);
+            EXPECT_TRUE(enter.isAccepted());
+            EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+            QDragMoveEvent move(where, offered, &data, Qt::LeftButton, keys);
+            QCoreApplication::sendEvent(target, &move);
+            EXPECT_TRUE(move.isAccepted());
+            EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+            QDropEvent drop(where, offered, &data, Qt::LeftButton, keys);
+            QCoreApplication::sendEvent(target, &drop);
+            EXPECT_TRUE(drop.isAccepted());
+            EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+            EXPECT_EQ(form->FileCount, ++appended);
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, ADragThatOffersNoCopyIsRefused) {
+    const std::string file = folder.write("x.jpg", "");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    QWidget* cells = form->USGrid->viewport();
+    const QPoint where = cellCenter(1, 1);
+    for (const Qt::DropActions offered :
+         {Qt::DropActions(Qt::MoveAction), Qt::DropActions(Qt::LinkAction | Qt::MoveAction)}) {
+        QDragEnterEvent enter(where, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cells, &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        QDropEvent drop(where, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(cells, &drop);
+        EXPECT_FALSE(drop.isAccepted());
+    }
+    EXPECT_EQ(form->FileCount, 0);
 }
 
 } // namespace

@@ -1,22 +1,44 @@
 #include "collect/CollectFixture.h"
 
+#include "app/StatusPanel.h"
+#include "support/ShownText.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 namespace qorvel::testing {
 namespace {
 
 using PreviewTest = CollectFixture;
 
+// The tooltip Qt shows now, if any.
+const QLabel* shownToolTip() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "qtooltip_label" && widget->isVisible()) {
+            return qobject_cast<const QLabel*>(widget);
+        }
+    }
+    return nullptr;
+}
+
+// What a widget's tooltip puts on the screen.
+QString shownToolTipOf(const QWidget& widget) {
+    QLabel tip;
+    tip.setText(widget.toolTip());
+    return shownText(tip);
+}
+
 TEST_F(PreviewTest, AClickShowsTitleAndPathWithoutNavigating) {
     appendEntries(3);
     const std::size_t navigations = listView().urls.size();
     clickRow(2);
     EXPECT_EQ(form->CurrentRow, 2);
-    EXPECT_EQ(form->USGrid->toolTip(), "タイトル=t2\nファイル名＝/pages/e2.htm");
+    EXPECT_EQ(form->USGrid->hintText(), "タイトル=t2\nファイル名＝/pages/e2.htm");
     EXPECT_EQ(form->statusPanelText(2), "Preview File=/pages/e2.htm");
     EXPECT_EQ(listView().urls.size(), navigations);
 }
@@ -34,7 +56,7 @@ TEST_F(PreviewTest, BytesOfAnotherCodePageAreShownDecoded) {
     EXPECT_EQ(form->USGrid->model()->index(1, 2).data().toString(), "新着情報");
 
     clickRow(2);
-    EXPECT_EQ(form->USGrid->toolTip(), "タイトル=新着情報\nファイル名＝/pages/新着.htm");
+    EXPECT_EQ(form->USGrid->hintText(), "タイトル=新着情報\nファイル名＝/pages/新着.htm");
     EXPECT_EQ(form->statusPanelText(2), "Preview File=/pages/新着.htm");
 
     useCellEditing(true);
@@ -49,6 +71,65 @@ TEST_F(PreviewTest, BytesOfAnotherCodePageAreShownDecoded) {
     QTest::keyClicks(form->USGrid->cellEditor(), QStringLiteral("!"));
     grid.focusCell(1, 2);
     EXPECT_EQ(grid.cell(2, 2), "新着情報!") << "an edited cell is stored in the host's code page";
+}
+
+// Titles and paths that look like HTML, as pages and their names may well be.
+TEST_F(PreviewTest, TheTooltipAndPanel2ShowTitleAndPathAsWritten) {
+    struct Entry {
+        std::string path;
+        std::string title;
+    };
+    const Entry entries[] = {{"/<b>新着</b>.htm", "<b>新着</b>"},
+                             {"/a&lt;b.htm", "&lt; &amp; <i>x</i>  two spaces"},
+                             {"/p/x.htm", "<br>"}};
+    for (const Entry& entry : entries) {
+        AppendEntry(form->USGrid->grid(), form->FileCount, entry.path, "x.htm");
+        form->USGrid->grid().setCell(2, form->FileCount, entry.title);
+    }
+    for (int row = 1; row <= 3; ++row) {
+        const Entry& entry = entries[row - 1];
+        SCOPED_TRACE(entry.title);
+        clickRow(row);
+        const QString hint =
+            QString::fromStdString("タイトル=" + entry.title + "\nファイル名＝" + entry.path);
+        EXPECT_EQ(form->USGrid->hintText(), hint);
+        // The tooltip as the pointer resting on a cell shows it: two lines, as written.
+        const QPoint where = cellCenter(1, row);
+        QHelpEvent rest(QEvent::ToolTip, where, form->USGrid->viewport()->mapToGlobal(where));
+        QCoreApplication::sendEvent(form->USGrid->viewport(), &rest);
+        const QLabel* tip = shownToolTip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(shownText(*tip), hint);
+        QToolTip::hideText();
+
+        const StatusPanel& panel = *form->StatusPanels[2];
+        const QString status = QString::fromStdString("Preview File=" + entry.path);
+        EXPECT_EQ(shownText(panel), status);
+        EXPECT_EQ(shownToolTipOf(panel), status);
+    }
+}
+
+TEST_F(PreviewTest, ALongPathIsCutInTheMiddleOfPanel2AndShownWholeInItsTooltip) {
+    const std::string longPath = "/pages/" + std::string(80, 'a') + "/<b>新着</b>.htm";
+    AppendEntry(form->USGrid->grid(), form->FileCount, longPath, "x.htm");
+    appendEntries(1);
+    const StatusPanel& panel = *form->StatusPanels[2];
+
+    clickRow(1);
+    const QString full = QString::fromStdString("Preview File=" + longPath);
+    EXPECT_EQ(form->statusPanelText(2), full);
+    EXPECT_EQ(panel.width(), 250);
+    const QString shown = shownText(panel);
+    EXPECT_TRUE(shown.startsWith("Preview File=/pa")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("a/<b>新着</b>.htm")) << shown.toStdString();
+    EXPECT_EQ(shown.count(u'…'), 1) << shown.toStdString();
+    EXPECT_LE(panel.fontMetrics().horizontalAdvance(shown), panel.contentsRect().width());
+    EXPECT_EQ(shownToolTipOf(panel), full);
+    EXPECT_EQ(panel.accessibleName(), full);
+
+    clickRow(2); // a path that fits is shown whole again
+    EXPECT_EQ(shownText(panel), "Preview File=/pages/e1.htm");
+    EXPECT_EQ(shownToolTipOf(panel), "Preview File=/pages/e1.htm");
 }
 
 TEST_F(PreviewTest, ADoubleClickShowsTheRowsFile) {

@@ -4,6 +4,7 @@
 #include "base/PlatformError.h"
 #include "grid/FileList.h"
 #include "grid/RowDeletion.h"
+#include "support/ShownText.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -324,9 +325,18 @@ TEST_F(USGridTest, RightClickLeavesTheCurrentCellAndOpensTheMenu) {
     EXPECT_EQ(grid().row(), 2);
 }
 
-TEST_F(USGridTest, HintTextIsTheTooltip) {
-    view.setHintText(QStringLiteral("タイトル=t\nファイル名＝p"));
-    EXPECT_EQ(view.toolTip(), QStringLiteral("タイトル=t\nファイル名＝p"));
+TEST_F(USGridTest, HintTextIsTheTooltipShownAsWritten) {
+    for (const QString& hint :
+         {QStringLiteral("タイトル=t\nファイル名＝p"),
+          QStringLiteral("タイトル=<b>新着</b> &lt;\nファイル名＝<i>p</i>")}) {
+        view.setHintText(hint);
+        EXPECT_EQ(view.hintText(), hint);
+        QLabel tip; // a tooltip is a label that guesses its text's format
+        tip.setText(view.toolTip());
+        EXPECT_EQ(testing::shownText(tip), hint);
+    }
+    view.setHintText(QString());
+    EXPECT_TRUE(view.toolTip().isEmpty());
 }
 
 // ---- the published operations, on rows 0..4
