@@ -2,8 +2,7 @@
 #include "app/Unit1.h"
 
 #include "grid/USGrid.h"
-#include "pages/JpegGallery.h"
-#include "pages/ThumbnailPipeline.h"
+#include "pages/JpegGalleryWriter.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -27,19 +26,14 @@ QString progressText(std::size_t written, std::size_t total) {
 void TForm1::html3Click() {
     try {
         writeIndexPage([this](const std::string& pagePath) {
-            const Conventions& conventions = Conventions::host();
-            const StringGrid& grid = USGrid->grid();
-            makeThumbnailFolder(thumbnailFolder(conventions, pagePath));
-            const PageText page = jpegGalleryPage(conventions, grid, pagePath);
-            writeThumbnails(galleryPictures(conventions, grid, pagePath));
-            savePage(pagePath, page);
+            writeJpegGallery(Conventions::host(), USGrid->grid(), pagePath, thumbnailWorkerCount(),
+                             [this](ThumbnailPipeline& pipeline) { writeThumbnails(pipeline); });
         });
     } catch (const GalleryCancelled&) {
     }
 }
 
-void TForm1::writeThumbnails(std::vector<GalleryPicture> pictures) {
-    ThumbnailPipeline pipeline(std::move(pictures), thumbnailWorkerCount());
+void TForm1::writeThumbnails(ThumbnailPipeline& pipeline) {
     const std::size_t total = pipeline.pictureCount();
     QProgressDialog progress(progressText(0, total), QStringLiteral("キャンセル"), 0,
                              static_cast<int>(total), this);
