@@ -5,8 +5,11 @@
 #include "base/PlatformError.h"
 #include "grid/FileList.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace qorvel {
@@ -15,11 +18,11 @@ namespace {
 constexpr char keyword[] = "TITLE";
 constexpr std::size_t keywordLength = 5;
 
-char foldAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+template <typename Char> Char foldAsciiLetter(Char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<Char>(c - 'a' + 'A') : c;
 }
 
-bool endsLine(char c) {
+template <typename Char> bool endsLine(Char c) {
     return c == '\r' || c == '\n' || c == '\0';
 }
 
@@ -41,18 +44,19 @@ private:
 };
 
 // The scan of one file, fed block by block: first the search for the keyword, counting how much
-// of it the last bytes matched; then the byte right after it; then the rest of its line, keeping
-// the bytes since the last ">".
-class TitleScan {
+// of it the last characters matched; then the character right after it; then the rest of its
+// line, keeping the characters since the last ">". Char is a byte of the file as read, or a
+// UTF-16 unit of the file decoded.
+template <typename Char> class TitleScan {
 public:
     // Takes the next block; false once the title is decided.
-    bool feed(const char* bytes, std::size_t count) {
+    bool feed(const Char* bytes, std::size_t count) {
         std::size_t i = 0;
         if (state_ == State::Searching) {
             i = searchKeyword(bytes, count);
         }
         if (state_ == State::AfterKeyword && i < count) {
-            const char c = bytes[i++];
+            const Char c = bytes[i++];
             state_ = (c == '<' || endsLine(c)) ? State::Decided : State::Collecting;
         }
         if (state_ == State::Collecting) {
@@ -62,24 +66,24 @@ public:
     }
 
     // The title once decided; a text or line that ended before the "<" gives "".
-    std::string title() const { return closed_ ? title_ : std::string(); }
+    std::basic_string<Char> title() const { return closed_ ? title_ : std::basic_string<Char>(); }
 
 private:
     enum class State { Searching, AfterKeyword, Collecting, Decided };
 
     // The position right after the keyword, or count.
-    std::size_t searchKeyword(const char* bytes, std::size_t count) {
+    std::size_t searchKeyword(const Char* bytes, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             if (bytes[i] == '\0') {
                 state_ = State::Decided;
                 return count;
             }
-            const char folded = foldAsciiLetter(bytes[i]);
+            const Char folded = foldAsciiLetter(bytes[i]);
             // After "TIT" the keyword can only restart at its second "T".
-            while (matched_ > 0 && folded != keyword[matched_]) {
+            while (matched_ > 0 && folded != static_cast<Char>(keyword[matched_])) {
                 matched_ = matched_ == 3 ? 1 : 0;
             }
-            if (folded == keyword[matched_] && ++matched_ == keywordLength) {
+            if (folded == static_cast<Char>(keyword[matched_]) && ++matched_ == keywordLength) {
                 state_ = State::AfterKeyword;
                 return i + 1;
             }
@@ -87,10 +91,10 @@ private:
         return count;
     }
 
-    void collectTitle(const char* bytes, std::size_t count, std::size_t i) {
+    void collectTitle(const Char* bytes, std::size_t count, std::size_t i) {
         std::size_t runStart = i;
         for (; i < count; ++i) {
-            const char c = bytes[i];
+            const Char c = bytes[i];
             if (c == '>') {
                 title_.clear();
                 runStart = i + 1;
@@ -110,37 +114,116 @@ private:
     State state_ = State::Searching;
     std::size_t matched_ = 0;
     bool closed_ = false;
-    std::string title_;
+    std::basic_string<Char> title_;
 };
+
+// Opens a file for a title read. Without a writer a listed pipe would block the window for good:
+// opened without waiting, a pipe with nothing to read ends there, like the end of a file.
+int openForTitle(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        throw PlatformError(fileOpenMessage(path));
+    }
+    return fd;
+}
+
+// The next block of the file: its length, 0 at the end (or when a pipe has nothing yet).
+std::size_t readBlock(int fd, const std::string& path, TitleReadBuffer& buffer) {
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer.data(), TitleReadBuffer::size());
+        if (count >= 0) {
+            return static_cast<std::size_t>(count);
+        }
+        if (errno == EAGAIN) {
+            return 0;
+        }
+        if (errno != EINTR) {
+            throw PlatformError(fileOpenMessage(path));
+        }
+    }
+}
+
+// How much of the first block the detector judges first: enough Japanese text to tell the
+// encodings apart, without going through a large page's whole first block for every page.
+constexpr std::size_t detectionWindow = 8 * 1024;
+// The decoding goes this far ahead of the scan, so a title near the top costs little to decode.
+constexpr std::size_t decodingStep = 2 * 1024;
+
+std::u16string trimBlanks(std::u16string_view text) {
+    const auto blank = [](char16_t c) { return c <= u' '; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return std::u16string(text);
+}
 
 } // namespace
 
-TitleReadBuffer::TitleReadBuffer() : data_(new char[size()]) {}
+struct TitleReadBuffer::Decoders {
+    std::array<std::unique_ptr<TextDecoder>, 6> byEncoding;
+};
+
+TitleReadBuffer::TitleReadBuffer()
+    : data_(new char[size()]), decoders_(std::make_unique<Decoders>()) {}
 
 TitleReadBuffer::~TitleReadBuffer() = default;
 
-std::string GetHtmlTitle(const std::string& path, TitleReadBuffer& buffer) {
-    // Without a writer a listed pipe would block the window for good: opened without waiting, a
-    // pipe with nothing to read ends there, like the end of a file.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        throw PlatformError(fileOpenMessage(path));
+TextDecoder& TitleReadBuffer::decoder(TextEncoding encoding) {
+    std::unique_ptr<TextDecoder>& slot =
+        decoders_->byEncoding.at(static_cast<std::size_t>(encoding));
+    if (slot) {
+        slot->reset();
+    } else {
+        slot = std::make_unique<TextDecoder>(encoding);
     }
-    TitleScan scan;
+    return *slot;
+}
+
+std::string GetHtmlTitle(const std::string& path, TitleReadBuffer& buffer) {
+    const FileDescriptor file(openForTitle(path));
+    TitleScan<char> scan;
     for (;;) {
-        const ssize_t count = ::read(file.get(), buffer.data(), TitleReadBuffer::size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0 && errno == EAGAIN) {
+        const std::size_t count = readBlock(file.get(), path, buffer);
+        if (count == 0 || !scan.feed(buffer.data(), count)) {
             return scan.title();
         }
-        if (count < 0) {
-            throw PlatformError(fileOpenMessage(path));
+    }
+}
+
+std::u16string GetDecodedHtmlTitle(const std::string& path, const CodePage& host,
+                                   TitleReadBuffer& buffer) {
+    const FileDescriptor file(openForTitle(path));
+    TitleScan<char16_t> scan;
+    TextDecoder* decoder = nullptr;
+    std::u16string text;
+    for (;;) {
+        const std::size_t count = readBlock(file.get(), path, buffer);
+        std::string_view block(buffer.data(), count);
+        if (decoder == nullptr) {
+            // A head of plain ASCII tells nothing; then the whole block is asked.
+            std::optional<DetectedEncoding> found =
+                findEncoding(block.substr(0, detectionWindow), TextKind::Page);
+            if (!found && block.size() > detectionWindow) {
+                found = findEncoding(block, TextKind::Page);
+            }
+            const DetectedEncoding detected =
+                found.value_or(DetectedEncoding{textEncodingOf(host), 0});
+            decoder = &buffer.decoder(detected.encoding);
+            block.remove_prefix(std::min(detected.bomLength, block.size()));
         }
-        if (count == 0 || !scan.feed(buffer.data(), static_cast<std::size_t>(count))) {
-            return scan.title();
-        }
+        // Decoded a step at a time, the state of the decoding carried from one to the next.
+        do {
+            const std::string_view step = block.substr(0, decodingStep);
+            block.remove_prefix(step.size());
+            text.clear();
+            decoder->decode(step, count == 0, text);
+            if (!scan.feed(text.data(), text.size()) || count == 0) {
+                return scan.title();
+            }
+        } while (!block.empty());
     }
 }
 
@@ -149,10 +232,27 @@ std::string GetHtmlTitle(const std::string& path) {
     return GetHtmlTitle(path, buffer);
 }
 
-void readTitles(StringGrid& grid, int startRow) {
+void readTitles(StringGrid& grid, int startRow, bool convertToHostCodePage) {
+    if (convertToHostCodePage) {
+        readTitlesInCodePage(grid, startRow, CodePage::host());
+        return;
+    }
     TitleReadBuffer buffer;
     walkEntries(grid, startRow, [&grid, &buffer](int row) {
         grid.setCell(2, row, trimBlanks(GetHtmlTitle(grid.cell(0, row), buffer)));
+    });
+}
+
+void readTitlesInCodePage(StringGrid& grid, int startRow, const CodePage& codePage) {
+    TitleReadBuffer buffer;
+    walkEntries(grid, startRow, [&grid, &buffer, &codePage](int row) {
+        const std::string& path = grid.cell(0, row);
+        const std::u16string title = trimBlanks(GetDecodedHtmlTitle(path, codePage, buffer));
+        if (std::optional<std::string> converted = encodeForCodePage(title, codePage)) {
+            grid.setCell(2, row, std::move(*converted));
+        } else {
+            grid.setCell(2, row, trimBlanks(GetHtmlTitle(path, buffer)));
+        }
     });
 }
 
