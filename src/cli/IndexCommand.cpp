@@ -18,6 +18,11 @@ public:
             ->required();
         app().add_flag("--titles", titles_, tr("Read the page titles"));
         app()
+            .add_flag("--convert", convertTitles_,
+                      tr("Store the titles in the system's code page, whatever the page's "
+                         "encoding (with --titles)"))
+            ->needs("--titles");
+        app()
             .add_option("--sort", sortKey_, tr("Sort by name or by title"))
             ->type_name("name|title")
             ->transform(
@@ -43,7 +48,7 @@ public:
         FileList list;
         const bool complete = scanFolders(folders_, pair, progress, list);
         if (titles_) {
-            readListTitles(list, 1, progress);
+            readListTitles(list, 1, convertTitles_, progress);
         }
         if (app().count("--sort") > 0) {
             sortList(list, sortKey_);
@@ -60,6 +65,7 @@ private:
     std::vector<std::string> folders_;
     std::string page_;
     bool titles_ = false;
+    bool convertTitles_ = false;
     SortKey sortKey_ = SortKey::Name;
     ExtensionChoice extensions_;
     bool open_ = false;

@@ -71,7 +71,7 @@ bool scanFolders(const std::vector<std::string>& folders, const ExtensionPair& e
     return !sink.failed();
 }
 
-void readListTitles(FileList& list, int startRow, bool showProgress) {
+void readListTitles(FileList& list, int startRow, bool convertTitles, bool showProgress) {
     const std::vector<int> rows = walkedRows(list.grid, std::max(startRow, 1));
     ProgressBar progress(showProgress, rows.size(), "titles");
     // Each block is a list of its own that the window's pass reads through to its end.
@@ -83,7 +83,7 @@ void readListTitles(FileList& list, int startRow, bool showProgress) {
         for (std::size_t i = 0; i < count; ++i) {
             block.setCell(0, static_cast<int>(i) + 1, list.grid.cell(0, rows[first + i]));
         }
-        readTitles(block, 1);
+        readTitles(block, 1, convertTitles);
         for (std::size_t i = 0; i < count; ++i) {
             list.grid.setCell(2, rows[first + i], block.cell(2, static_cast<int>(i) + 1));
         }

@@ -18,7 +18,8 @@ bool scanFolders(const std::vector<std::string>& folders, const ExtensionPair& e
                  bool showProgress, FileList& list);
 
 // The title pass from the entry at startRow (1 for the first), as the window's title command.
-void readListTitles(FileList& list, int startRow, bool showProgress);
+// convertTitles stores every title in the host's code page, as the window's option does.
+void readListTitles(FileList& list, int startRow, bool convertTitles, bool showProgress);
 
 enum class SortKey { Name, Title };
 // The window's sort, collated for the user's locale.

@@ -21,13 +21,16 @@ public:
                         tr("Start at this entry (1 for the first), as the window's option "
                            "that starts at the selected row"))
             ->type_name("N")
-            ->check(CLI::PositiveNumber.description(""));
+            ->check(CLI::Range(1, 2147483647).description(""));
+        app().add_flag("--convert", convertTitles_,
+                       tr("Store the titles in the system's code page, whatever the page's "
+                          "encoding, as the window's title option does"));
     }
 
     int run(const CommonOptions& common) override {
         FileList list;
         readList(input_, list);
-        readListTitles(list, startRow_, progressWanted(common.quiet));
+        readListTitles(list, startRow_, convertTitles_, progressWanted(common.quiet));
         writeList(list, output_);
         return 0;
     }
@@ -36,6 +39,7 @@ private:
     std::string input_;
     std::string output_;
     int startRow_ = 1;
+    bool convertTitles_ = false;
 };
 
 } // namespace

@@ -301,8 +301,6 @@ void watchInterruptions() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-    // A closed pipe shows as a write error of our own, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void stopIfInterrupted() {
