@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qorvel::cli {
@@ -36,6 +37,8 @@ struct CoreMessage {
     const char* english;
     std::function<std::string(const std::vector<std::string>& markers)> japanese;
     int argumentCount;
+    // The failure lies in a file the text may not name (rather than in a typed value).
+    bool aboutAFile;
 };
 
 // Markers that no message holds by itself; numbers, since some makers take numbers.
@@ -51,35 +54,35 @@ const std::vector<CoreMessage>& coreMessages() {
     // The English texts are the catalogue's keys; the Japanese catalogue gives them back as the
     // window shows them.
     static const std::vector<CoreMessage> messages = {
-        {"file {1} cannot be opened", [](auto& m) { return fileOpenMessage(m[0]); }, 1},
-        {"file {1} cannot be created", [](auto& m) { return fileCreateMessage(m[0]); }, 1},
-        {"error writing to a stream", [](auto&) { return streamWriteMessage(); }, 0},
-        {"'{1}' is not an integer", [](auto& m) { return notAnIntegerMessage(m[0]); }, 1},
-        {"list index out of bounds ({1})", [](auto& m) { return listIndexMessage(asInt(m[0])); },
-         1},
-        {"grid index out of range", [](auto&) { return gridIndexMessage(); }, 0},
-        {"JPEG error #{1}", [](auto& m) { return jpegErrorMessage(asInt(m[0])); }, 1},
+        {"file {1} cannot be opened", [](auto& m) { return fileOpenMessage(m[0]); }, 1, true},
+        {"file {1} cannot be created", [](auto& m) { return fileCreateMessage(m[0]); }, 1, true},
+        {"error writing to a stream", [](auto&) { return streamWriteMessage(); }, 0, true},
+        {"'{1}' is not an integer", [](auto& m) { return notAnIntegerMessage(m[0]); }, 1, false},
+        {"list index out of bounds ({1})", [](auto& m) { return listIndexMessage(asInt(m[0])); }, 1,
+         true},
+        {"grid index out of range", [](auto&) { return gridIndexMessage(); }, 0, false},
+        {"JPEG error #{1}", [](auto& m) { return jpegErrorMessage(asInt(m[0])); }, 1, true},
         {"an entry holding a line break cannot be saved in a list: {1}",
-         [](auto& m) { return listLineBreakMessage(m[0]); }, 1},
+         [](auto& m) { return listLineBreakMessage(m[0]); }, 1, true},
         {"the picture height {1} must be 1 or more",
-         [](auto& m) { return heightNotPositiveMessage(asInt(m[0])); }, 1},
+         [](auto& m) { return heightNotPositiveMessage(asInt(m[0])); }, 1, false},
         {"a {2}×{3} picture is 0 pixels wide at height {1}",
          [](auto& m) {
              return zeroWidthMessage(asInt(m[0]), static_cast<std::uint32_t>(asInt(m[1])),
                                      static_cast<std::uint32_t>(asInt(m[2])));
          },
-         3},
+         3, false},
         {"the scaled picture {1}×{2} is too large (at most 268435456 pixels)",
-         [](auto& m) { return pictureTooLargeMessage(asInt(m[0]), asInt(m[1])); }, 2},
+         [](auto& m) { return pictureTooLargeMessage(asInt(m[0]), asInt(m[1])); }, 2, false},
         {"the scaled picture {1}×{2} is too large (at most 65500 pixels a side)",
-         [](auto& m) { return pictureSideTooLongMessage(asInt(m[0]), asInt(m[1])); }, 2},
+         [](auto& m) { return pictureSideTooLongMessage(asInt(m[0]), asInt(m[1])); }, 2, false},
         {"the file is too small for a {1}×{2} picture ({3} bytes)",
          [](auto& m) {
              return fileTooSmallMessage(static_cast<std::uint32_t>(asInt(m[0])),
                                         static_cast<std::uint32_t>(asInt(m[1])),
                                         static_cast<std::uintmax_t>(asInt(m[2])));
          },
-         3},
+         3, true},
     };
     return messages;
 }
@@ -136,16 +139,18 @@ std::optional<std::vector<std::string>> matchMessage(const CoreMessage& core,
     return arguments;
 }
 
-std::string translatedCoreMessage(const std::string& message) {
+// The message in the user's language, and whether it is about a file.
+std::pair<std::string, bool> translatedCoreMessage(const std::string& message) {
     for (const CoreMessage& core : coreMessages()) {
         if (const auto arguments = matchMessage(core, message)) {
             const std::vector<std::string>& values = *arguments;
-            return fill(tr(core.english),
-                        {values.size() > 0 ? values[0] : "", values.size() > 1 ? values[1] : "",
-                         values.size() > 2 ? values[2] : ""});
+            return {fill(tr(core.english),
+                         {values.size() > 0 ? values[0] : "", values.size() > 1 ? values[1] : "",
+                          values.size() > 2 ? values[2] : ""}),
+                    core.aboutAFile};
         }
     }
-    return message;
+    return {message, true};
 }
 
 std::string readStandardInput() {
@@ -219,8 +224,8 @@ std::string executablePath() {
 }
 
 std::string failureText(const std::string& coreMessage, const std::string& pathAtFault) {
-    std::string text = translatedCoreMessage(coreMessage);
-    if (!pathAtFault.empty() && coreMessage.find(pathAtFault) == std::string::npos) {
+    auto [text, aboutAFile] = translatedCoreMessage(coreMessage);
+    if (aboutAFile && !pathAtFault.empty() && coreMessage.find(pathAtFault) == std::string::npos) {
         text = pathAtFault + ": " + text;
     }
     return displayText(text);

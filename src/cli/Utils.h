@@ -46,7 +46,8 @@ struct Interrupted {
 };
 
 // A failure text of the core (the window's message) in the user's language: under a Japanese
-// locale exactly as the window shows it. The path is put in front when the text does not name it.
+// locale exactly as the window shows it. When the failure lies in a file that the text does not
+// name, the path is put in front.
 std::string failureText(const std::string& coreMessage, const std::string& pathAtFault = "");
 // "qorvel-cli: text" on standard error.
 void printMessage(const std::string& text);
