@@ -387,6 +387,25 @@ TEST_F(CliCommandsTest, CtrlCEndsAGalleryKeepingItsThumbnailsWithoutPageOrTempor
     }
 }
 
+TEST_F(CliCommandsTest, AProgressBarShowsOnATerminalOnlyAndQuietSilencesIt) {
+    std::string list;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        list += line(picture(name)) + "\r\n";
+    }
+    const std::string listFile = folder.write("pics.LST", list);
+    const std::string page = folder.file("pics/gallery.html");
+    const std::string shown = runCliOnTerminal({"page", "jpeg", listFile, "-o", page});
+    EXPECT_NE(shown.find("3/3 thumbnails [########################]"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("/s"), std::string::npos) << shown;
+    // The bar is cleared at the end, so the prompt comes back on an empty line.
+    EXPECT_TRUE(shown.ends_with("\r\x1b[K")) << shown;
+    EXPECT_TRUE(fs::exists(page));
+
+    EXPECT_EQ(runCliOnTerminal({"page", "jpeg", listFile, "-o", page, "--quiet"}), "");
+    // Not a terminal: nothing on standard error.
+    EXPECT_EQ(runCli({"page", "jpeg", listFile, "-o", page}).err, "");
+}
+
 TEST_F(CliCommandsTest, ItLinksNoQtLibrary) {
     const std::string command = "ldd " + cliPath();
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);

@@ -3,6 +3,7 @@
 #include "support/TemporaryFolder.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,36 @@ CliOutcome runCliUntil(const CliRun& run, const std::function<bool()>& ready, in
     outcome.out = readBytes(out);
     outcome.err = readBytes(err);
     return outcome;
+}
+
+std::string runCliOnTerminal(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{cliPath()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) {
+        throw std::runtime_error("forkpty failed");
+    }
+    if (child == 0) {
+        setenv("LC_ALL", "C.UTF-8", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    // The terminal reports an error once the program has ended and closed its side.
+    std::string shown;
+    char block[4096];
+    ssize_t count = 0;
+    while ((count = read(terminal, block, sizeof block)) > 0) {
+        shown.append(block, static_cast<std::size_t>(count));
+    }
+    ::close(terminal);
+    waitpid(child, nullptr, 0);
+    return shown;
 }
 
 CliOutcome runCli(std::vector<std::string> arguments) {

@@ -32,6 +32,9 @@ struct CliRun {
 // signal and waits for the end.
 CliOutcome runCliUntil(const CliRun& run, const std::function<bool()>& ready, int signal);
 
+// Runs the program with a terminal as its standard streams; what the terminal received.
+std::string runCliOnTerminal(const std::vector<std::string>& arguments);
+
 // The path of the built program.
 std::string cliPath();
 
