@@ -28,7 +28,6 @@ class QTabWidget;
 namespace qorvel {
 
 class LabeledEdit;
-class ThumbnailPipeline;
 class USGrid;
 
 // The main window. It owns the file list, the browser views, the menus and the shared fields;
@@ -212,7 +211,7 @@ private:
     QAction* addCommand(QMenu* menu, const QString& caption, void (TForm1::*handler)());
     void connectButton(QPushButton* button, void (TForm1::*handler)());
     // The gallery's thumbnails, in list order, with a progress dialog for long runs.
-    void writeThumbnails(ThumbnailPipeline& pipeline);
+    void writeThumbnails(std::vector<GalleryPicture> pictures);
     QAction* addOption(const QString& caption, int tag);
     QAction* addSizePreset(const QString& caption, int tag);
 

@@ -11,6 +11,7 @@
 #include "pages/ImageGalleryPage.h"
 #include "pages/JpegGalleryWriter.h"
 #include "pages/ListPage.h"
+#include "pages/ThumbnailPipeline.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -121,7 +122,8 @@ void writePage(const FileList& list, PageKind kind, const std::string& pagePath,
             writeImageGalleryPage(host, list.grid, pagePath);
             break;
         case PageKind::Jpeg:
-            writeJpegGallery(host, list.grid, pagePath, jobs, [&](ThumbnailPipeline& pipeline) {
+            writeJpegGallery(host, list.grid, pagePath, [&](std::vector<GalleryPicture> pictures) {
+                ThumbnailPipeline pipeline(std::move(pictures), jobs);
                 total = pipeline.pictureCount();
                 ProgressBar progress(showProgress, total, "thumbnails");
                 for (;;) {

@@ -2,7 +2,9 @@
 #include "app/Unit1.h"
 
 #include "grid/USGrid.h"
+#include "pages/JpegGallery.h"
 #include "pages/JpegGalleryWriter.h"
+#include "pages/ThumbnailPipeline.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -26,14 +28,17 @@ QString progressText(std::size_t written, std::size_t total) {
 void TForm1::html3Click() {
     try {
         writeIndexPage([this](const std::string& pagePath) {
-            writeJpegGallery(Conventions::host(), USGrid->grid(), pagePath, thumbnailWorkerCount(),
-                             [this](ThumbnailPipeline& pipeline) { writeThumbnails(pipeline); });
+            writeJpegGallery(Conventions::host(), USGrid->grid(), pagePath,
+                             [this](std::vector<GalleryPicture> pictures) {
+                                 writeThumbnails(std::move(pictures));
+                             });
         });
     } catch (const GalleryCancelled&) {
     }
 }
 
-void TForm1::writeThumbnails(ThumbnailPipeline& pipeline) {
+void TForm1::writeThumbnails(std::vector<GalleryPicture> pictures) {
+    ThumbnailPipeline pipeline(std::move(pictures), thumbnailWorkerCount());
     const std::size_t total = pipeline.pictureCount();
     QProgressDialog progress(progressText(0, total), QStringLiteral("キャンセル"), 0,
                              static_cast<int>(total), this);
