@@ -20,7 +20,8 @@ cli=$PWD/build/app/qorvel-cli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# median_ratio CSV: the two medians of hyperfine's CSV and the first over the second.
+# median_ratio CSV: the two medians of hyperfine's CSV and the first over the second (the
+# commands are named without commas, which would split their CSV field).
 median_ratio() {
     awk -F, 'NR == 2 { a = $4; an = $1 } NR == 3 { b = $4; bn = $1 }
         END { printf "  %s: median %.3f s\n  %s: median %.3f s\n  ratio: %.2f\n", an, a, bn, b, a / b }' "$1"
@@ -35,12 +36,12 @@ build/bench/make_cli_corpus pages "$work/pages" 100000
 gallery="$cli page jpeg $work/pics.LST -o $work/pics/gallery.html --jobs 2 --quiet"
 vips="cd $work/pics && ls p*.jpg | xargs -P 2 -n 25 vipsthumbnail --size x50 -o '$work/vips/%s.jpg'"
 hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/gallery.csv" \
-    -n "qorvel-cli page jpeg --jobs 2" "$gallery" -n "vipsthumbnail --size x50, 2 processes" "$vips"
+    -n "qorvel-cli page jpeg --jobs 2" "$gallery" -n "vipsthumbnail --size x50 in 2 processes" "$vips"
 
 index="$cli index $work/pages -o $work/index.html --titles --quiet"
 grep="find $work/pages -type f -name '*.htm*' -print0 | xargs -0 grep -il '<title' > /dev/null"
 hyperfine --style basic --warmup 1 --runs "$runs" --export-csv "$work/index.csv" \
-    -n "qorvel-cli index --titles (100,000 pages)" "$index" -n "find | xargs grep -il '<title'" "$grep"
+    -n "qorvel-cli index --titles over 100000 pages" "$index" -n "find | xargs grep -il '<title'" "$grep"
 
 echo
 echo "Commands:"

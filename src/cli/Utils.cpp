@@ -237,6 +237,10 @@ void printMessage(const std::string& text) {
 }
 
 void readList(const std::string& source, FileList& list) {
+    // Typed lines would make a list by chance; the user forgot to name the list.
+    if (isStandardStream(source) && isatty(STDIN_FILENO) == 1) {
+        throw UsageError(tr("no LIST given, and standard input is a terminal"));
+    }
     const std::string bytes =
         isStandardStream(source) ? readStandardInput() : readFileBytes(source);
     appendListFileBytes(list.grid, list.fileCount, bytes);

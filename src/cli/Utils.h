@@ -58,7 +58,7 @@ struct FileList {
     std::int32_t fileCount = 0;
 };
 
-// Appends a list file's entries; "" or "-" reads standard input.
+// Appends a list file's entries; "" or "-" reads standard input, which must not be a terminal.
 void readList(const std::string& source, FileList& list);
 // Writes the list in the list file format: to the file atomically, or to standard output for ""
 // or "-".

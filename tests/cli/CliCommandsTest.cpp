@@ -199,6 +199,29 @@ TEST_F(CliCommandsTest, PageWritesEachKindAsTheCoreWriterDoes) {
     EXPECT_EQ(readBytes(folder.file("out/Thumb/TH_CAT.JPG")), scaledJpeg(cat, thumbnailHeight));
 }
 
+TEST_F(CliCommandsTest, OpenHandsTheWrittenPageToTheDesktopsOpener) {
+    // An opener of our own that notes what it was given.
+    fs::create_directories(folder.file("bin"));
+    const std::string opener = folder.write(
+        "bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened\"\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    const std::string page = folder.file("web/index.html");
+    CliRun run{{"index", web(), "-o", page, "--open"}};
+    run.environment = {{"PATH", folder.file("bin") + ":/usr/bin:/bin"}};
+    const CliOutcome outcome = runCliAs(run);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(readBytes(folder.file("bin/opened")), "file://" + page);
+
+    // An opener that fails is reported; the page stays written.
+    folder.write("bin/xdg-open", "#!/bin/sh\nexit 3\n");
+    run.arguments = {"page", "list", "-o", page, "--open", "-"};
+    run.input = line(zebra) + "\r\n";
+    const CliOutcome failed = runCliAs(run);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "qorvel-cli: xdg-open could not open file://" + page + "\n");
+    EXPECT_NE(readBytes(page).find(zebra), std::string::npos);
+}
+
 TEST_F(CliCommandsTest, ResizeScalesToTheTypedHeight) {
     const std::string cat = picture("cat.jpg", 640, 480);
     const CliOutcome outcome =
@@ -404,6 +427,13 @@ TEST_F(CliCommandsTest, AProgressBarShowsOnATerminalOnlyAndQuietSilencesIt) {
     EXPECT_EQ(runCliOnTerminal({"page", "jpeg", listFile, "-o", page, "--quiet"}), "");
     // Not a terminal: nothing on standard error.
     EXPECT_EQ(runCli({"page", "jpeg", listFile, "-o", page}).err, "");
+}
+
+TEST_F(CliCommandsTest, AListCommandDoesNotWaitForAListTypedOnTheTerminal) {
+    const std::string shown = runCliOnTerminal({"titles"});
+    EXPECT_TRUE(shown.starts_with("qorvel-cli: no LIST given, and standard input is a terminal"))
+        << shown;
+    EXPECT_NE(shown.find("usage: qorvel-cli titles [OPTIONS] [LIST]"), std::string::npos) << shown;
 }
 
 TEST_F(CliCommandsTest, ItLinksNoQtLibrary) {

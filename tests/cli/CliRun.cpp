@@ -55,6 +55,9 @@ CliOutcome runCliUntil(const CliRun& run, const std::function<bool()>& ready, in
         redirect(err, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
         setenv("LC_ALL", run.locale.c_str(), 1);
         unsetenv("LANGUAGE");
+        for (const auto& [name, value] : run.environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
         if (chdir(run.workingFolder.c_str()) != 0) {
             _exit(126);
         }

@@ -26,6 +26,8 @@ struct CliRun {
     // LC_ALL for the run; C.UTF-8 (English) unless told.
     std::string locale;
     std::string workingFolder = ".";
+    // More variables of the environment (name, value).
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // Starts the run, calls ready every 10 ms until it says yes (or the program ends), then sends the
