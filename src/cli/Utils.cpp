@@ -364,7 +364,7 @@ void ProgressBar::draw(std::size_t count) {
     } else {
         line += std::to_string(count) + " " + tr(unit_) + "  " + rateText;
     }
-    line += "  " + clockText(seconds) + "\x1b[K";
+    line += "\x1b[K";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
     drawn_ = true;
