@@ -53,12 +53,6 @@ private:
 // The title pass runs over this many entries at a time, so that progress shows between them.
 constexpr std::size_t titleBlock = 256;
 
-// The path of the picture whose thumbnail failed: the pictures are the list's entries in order.
-std::string galleryPicturePath(const FileList& list, std::size_t index) {
-    const std::vector<int> rows = walkedRows(list.grid);
-    return index < rows.size() ? list.grid.cell(0, rows[index]) : std::string();
-}
-
 } // namespace
 
 bool scanFolders(const std::vector<std::string>& folders, const ExtensionPair& extensions,
@@ -123,6 +117,8 @@ void writePage(const FileList& list, PageKind kind, const std::string& pagePath,
             break;
         case PageKind::Jpeg:
             writeJpegGallery(host, list.grid, pagePath, [&](std::vector<GalleryPicture> pictures) {
+                // The pictures are the list's entries in order: a failure names its entry's file.
+                const std::vector<int> rows = walkedRows(list.grid);
                 ThumbnailPipeline pipeline(std::move(pictures), jobs);
                 total = pipeline.pictureCount();
                 ProgressBar progress(showProgress, total, "thumbnails");
@@ -132,7 +128,7 @@ void writePage(const FileList& list, PageKind kind, const std::string& pagePath,
                     if (written == total) {
                         break;
                     }
-                    pathAtFault = galleryPicturePath(list, written);
+                    pathAtFault = list.grid.cell(0, rows.at(written));
                     if (pipeline.writeNext(std::chrono::milliseconds(50))) {
                         progress.show(pipeline.writtenCount());
                     }
