@@ -8,6 +8,8 @@ Command::Command(CLI::App& program, const char* name, const char* summary)
     : app_(program.add_subcommand(name, tr(summary))) {
     app_->set_help_flag("-h,--help", tr("Show this help and exit"));
     app_->group(tr("Commands"));
+    app_->footer(std::string(tr("Every command also takes -q,--quiet and --patterns FILE.")) +
+                 "\n");
 }
 
 std::string Command::usageLine() const {
