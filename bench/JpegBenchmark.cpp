@@ -5,6 +5,7 @@
 // Run: build/bench/jpeg_benchmark   (the corpus is made in a temporary folder and removed)
 
 #include "BenchFolder.h"
+#include "JpegCorpus.h"
 #include "RatioReporter.h"
 
 #include "base/TextLineFile.h"
@@ -34,33 +35,6 @@ using qorvel::testing::PictureSpec;
 
 const std::string wholeDecodeName = "WholeDecode/1thread";
 const std::string vipsName = "vipsthumbnail/2threads";
-
-struct CorpusGroup {
-    int count;
-    std::uint32_t width;
-    std::uint32_t height;
-};
-
-// 40 at 4000×3000, 80 at 1920×1080, 80 at 640×480; every fourth progressive.
-std::vector<std::string> makeCorpus(const std::string& folder) {
-    const std::vector<CorpusGroup> groups = {{40, 4000, 3000}, {80, 1920, 1080}, {80, 640, 480}};
-    std::vector<std::string> paths;
-    for (const CorpusGroup& group : groups) {
-        for (int i = 0; i < group.count; ++i) {
-            const std::size_t index = paths.size();
-            const PictureSpec spec{.width = group.width,
-                                   .height = group.height,
-                                   .progressive = index % 4 == 3,
-                                   .quality = 90,
-                                   .noise = 24,
-                                   .seed = static_cast<std::uint32_t>(index + 1)};
-            const std::string path = folder + "/p" + std::to_string(index) + ".jpg";
-            qorvel::writeFileBytes(path, qorvel::testing::makeJpeg(spec));
-            paths.push_back(path);
-        }
-    }
-    return paths;
-}
 
 qorvel::StringGrid listOf(const std::vector<std::string>& paths) {
     qorvel::StringGrid grid;
@@ -194,7 +168,7 @@ int main(int argc, char** argv) {
     const std::string folder = qorvel::bench::makeBenchFolder();
     std::printf("Making the corpus in %s ...\n", folder.c_str());
     std::fflush(stdout);
-    const std::vector<std::string> corpus = makeCorpus(folder);
+    const std::vector<std::string> corpus = qorvel::bench::makeJpegCorpus(folder);
     const qorvel::StringGrid grid = listOf(corpus);
     const std::string pagePath = folder + "/gallery.html";
     const bool vips = vipsthumbnailInstalled();

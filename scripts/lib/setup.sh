@@ -7,6 +7,7 @@ QORVEL_PACKAGES=(
     libjpeg-dev libicu-dev libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic qt6-translations-l10n libqt6svg6 xvfb xauth
     dpkg-dev file desktop-file-utils appstream
+    libcli11-dev gettext help2man bash-completion locales-all
 )
 
 # install_missing_packages [PACKAGE...]: the packages given, or QORVEL_PACKAGES without any.

@@ -3,6 +3,7 @@
 
 #include "grid/USGrid.h"
 #include "pages/JpegGallery.h"
+#include "pages/JpegGalleryWriter.h"
 #include "pages/ThumbnailPipeline.h"
 
 #include <QCoreApplication>
@@ -27,12 +28,10 @@ QString progressText(std::size_t written, std::size_t total) {
 void TForm1::html3Click() {
     try {
         writeIndexPage([this](const std::string& pagePath) {
-            const Conventions& conventions = Conventions::host();
-            const StringGrid& grid = USGrid->grid();
-            makeThumbnailFolder(thumbnailFolder(conventions, pagePath));
-            const PageText page = jpegGalleryPage(conventions, grid, pagePath);
-            writeThumbnails(galleryPictures(conventions, grid, pagePath));
-            savePage(pagePath, page);
+            writeJpegGallery(Conventions::host(), USGrid->grid(), pagePath,
+                             [this](std::vector<GalleryPicture> pictures) {
+                                 writeThumbnails(std::move(pictures));
+                             });
         });
     } catch (const GalleryCancelled&) {
     }

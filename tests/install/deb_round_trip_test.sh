@@ -29,6 +29,10 @@ done
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 [ -x "$root/usr/bin/qorvel" ] || fail "the package holds no usr/bin/qorvel"
+for file in usr/bin/qorvel-cli usr/share/man/man1/qorvel-cli.1.gz \
+    usr/share/bash-completion/completions/qorvel-cli; do
+    [ -f "$root/$file" ] || fail "the package holds no $file"
+done
 
 export HOME=$work/home XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME"
@@ -69,4 +73,14 @@ run_until_closed
 expected=$(printf '1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n' | od -c)
 [ "$(od -c < "$folder/qorvel.i2")" == "$expected" ] ||
     fail "the user's settings were not kept: $(od -c < "$folder/qorvel.i2")"
+# The unpacked qorvel-cli reads the per-user pattern file and finds its Japanese messages under
+# the package's share/locale.
+mkdir -p "$work/pictures"
+printf 'x' > "$work/pictures/a.jpg"
+[ "$("$root/usr/bin/qorvel-cli" scan "$work/pictures" --pattern jpeg)" == "$work/pictures/a.jpg,a.jpg,"$'\r' ] ||
+    fail "qorvel-cli did not scan with the per-user pattern file"
+message=$(LC_ALL=ja_JP.UTF-8 "$root/usr/bin/qorvel-cli" titles "$work/missing" 2>&1 || true)
+[ "$message" == "qorvel-cli: ファイル $work/missing は開けません." ] ||
+    fail "qorvel-cli's Japanese message was: $message"
+
 echo "$(basename "$deb") unpacked and run twice: $folder made, seeded and kept the settings"

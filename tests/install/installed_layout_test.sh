@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The installed layout: cmake --install of the built tree into a temporary prefix holds the
-# program, its data files, the desktop entry, the icon and the AppStream metainfo, and the
+# program and qorvel-cli with its manual page, completion and Japanese messages, its data files, the desktop entry, the icon and the AppStream metainfo, and the
 # desktop entry and metainfo pass their validators when those are installed.
 # Usage: installed_layout_test.sh BUILD_DIR
 set -euo pipefail
@@ -12,8 +12,12 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 
 id=org.qorvel.Qorvel
 expected="bin/qorvel
+bin/qorvel-cli
 share/applications/$id.desktop
+share/bash-completion/completions/qorvel-cli
 share/icons/hicolor/scalable/apps/$id.svg
+share/locale/ja/LC_MESSAGES/qorvel-cli.mo
+share/man/man1/qorvel-cli.1.gz
 share/metainfo/$id.metainfo.xml
 share/qorvel/pattern.txt
 share/qorvel/qorvel.i2
@@ -23,7 +27,12 @@ if [ "$actual" != "$expected" ]; then
     printf 'Installed files differ.\nExpected:\n%s\nActual:\n%s\n' "$expected" "$actual" >&2
     exit 1
 fi
-[ -x "$prefix/bin/qorvel" ] || { echo "bin/qorvel is not executable" >&2; exit 1; }
+for program in qorvel qorvel-cli; do
+    [ -x "$prefix/bin/$program" ] || { echo "bin/$program is not executable" >&2; exit 1; }
+done
+zcat "$prefix/share/man/man1/qorvel-cli.1.gz" | grep -q '^\.TH QORVEL-CLI "1"' ||
+    { echo "the manual page has no title line" >&2; exit 1; }
+bash -n "$prefix/share/bash-completion/completions/qorvel-cli"
 
 desktop=$prefix/share/applications/$id.desktop
 for line in "Name=Qorvel" "Icon=$id" "Exec=qorvel" "Categories=Utility;"; do

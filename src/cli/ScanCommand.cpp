@@ -1,0 +1,50 @@
+// scan: the window's folder scan over one or more folders, written as a list.
+#include "cli/Command.h"
+#include "cli/ListSteps.h"
+
+namespace qorvel::cli {
+namespace {
+
+class ScanCommand : public Command {
+public:
+    explicit ScanCommand(CLI::App& program)
+        : Command(program, "scan",
+                  "List every file of the folders' trees whose extension matches") {
+        app().add_option("FOLDER", folders_, tr("Folders to walk"))->type_name("")->required();
+        app()
+            .add_option("--pattern", extensions_.patternName,
+                        tr("Take the extension pair of this pattern of the pattern file"))
+            ->type_name("NAME");
+        app()
+            .add_option("--ext", extensions_.extensions,
+                        tr("An extension with its dot, at most twice (default: .htm .html)"))
+            ->type_name("EXT")
+            ->allow_extra_args(false);
+        app()
+            .add_option("-o,--output", output_,
+                        tr("The list file to write (default: standard output)"))
+            ->type_name("LIST");
+    }
+
+    int run(const CommonOptions& common) override {
+        extensions_.patternFile = common.patternFile;
+        const ExtensionPair pair = chosenExtensions(extensions_);
+        FileList list;
+        const bool complete = scanFolders(folders_, pair, progressWanted(common.quiet), list);
+        writeList(list, output_);
+        return complete ? 0 : 1;
+    }
+
+private:
+    std::vector<std::string> folders_;
+    ExtensionChoice extensions_;
+    std::string output_;
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeScanCommand(CLI::App& program) {
+    return std::make_unique<ScanCommand>(program);
+}
+
+} // namespace qorvel::cli
