@@ -1,13 +1,18 @@
-// The JPEG thumbnail gallery over a corpus of camera-sized pictures, against decoding every file
-// whole with libjpeg on one thread and, when libvips-tools is installed, vipsthumbnail. Then the
-// peak memory of scaling one 16000×12000 picture against decoding it whole.
+// The JPEG thumbnail gallery over a corpus of camera-sized pictures, written as the window writes
+// it, against decoding every file whole with libjpeg on one thread, against the least libjpeg can
+// do for the same pixels (every row skipped: the entropy decoding alone), and, when libvips-tools
+// is installed, vipsthumbnail on two threads. Every gallery's thumbnails must be byte for byte
+// those of the one-thread gallery. Then the cost of syncing the thumbnails one by one against
+// together, and the peak memory of scaling one 16000×12000 picture against decoding it whole.
 //
-// Run: build/bench/jpeg_benchmark   (the corpus is made in a temporary folder and removed)
+// Run: bench/run jpeg_benchmark   (installs libvips-tools; the corpus is made in a temporary folder
+// and removed)
 
 #include "BenchFolder.h"
 #include "RatioReporter.h"
 
 #include "base/TextLineFile.h"
+#include "pages/FileBatch.h"
 #include "pages/JpegGallery.h"
 #include "pages/JpegLibrary.h"
 #include "pages/JpegScaling.h"
@@ -24,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,7 +39,10 @@ namespace {
 using qorvel::testing::PictureSpec;
 
 const std::string wholeDecodeName = "WholeDecode/1thread";
+const std::string entropyName = "EntropyOnly/1thread";
 const std::string vipsName = "vipsthumbnail/2threads";
+const std::string syncEachName = "ThumbnailWrites/syncEach";
+const std::string syncTogetherName = "ThumbnailWrites/syncTogether";
 
 struct CorpusGroup {
     int count;
@@ -115,6 +124,38 @@ void decodeWhole(const std::string& path, bool holdWholePicture = false) {
     std::fclose(file);
 }
 
+// The header, then every row skipped: for a single-scan picture the entropy decoding alone, for a
+// progressive one the decoding of every scan into coefficients. No scaling that gives the same
+// pixels can do less.
+void decodeEntropyOnly(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    jpeg_decompress_struct info{};
+    qorvel::JpegErrorManager errors{};
+    info.err = qorvel::useErrorManager(errors);
+    qorvel::runJpegStep(errors, [&] {
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        qorvel::applyDecodingSettings(info);
+        jpeg_start_decompress(&info);
+        jpeg_skip_scanlines(&info, info.output_height);
+    });
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+}
+
+// The thumbnails of the gallery, by name.
+std::map<std::string, std::string> thumbnailsIn(const std::string& folder) {
+    std::map<std::string, std::string> thumbnails;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        thumbnails[entry.path().filename().string()] = qorvel::readFileBytes(entry.path().string());
+    }
+    return thumbnails;
+}
+
 bool vipsthumbnailInstalled() {
     return std::system("command -v vipsthumbnail >/dev/null 2>&1") == 0;
 }
@@ -159,12 +200,15 @@ double peakMegabytes(const std::function<void()>& work) {
     return megabytes;
 }
 
-void registerRun(const std::string& name, std::function<void()> run) {
+// The check runs after each timed run, untimed.
+void registerRun(
+    const std::string& name, std::function<void()> run, std::function<void()> check = [] {}) {
     benchmark::RegisterBenchmark(name.c_str(),
-                                 [run](benchmark::State& state) {
+                                 [run, check](benchmark::State& state) {
                                      for (auto _ : state) {
                                          run();
                                      }
+                                     check();
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
@@ -199,13 +243,39 @@ int main(int argc, char** argv) {
     const std::string pagePath = folder + "/gallery.html";
     const bool vips = vipsthumbnailInstalled();
 
+    const std::string thumbnailFolder =
+        qorvel::thumbnailFolder(qorvel::Conventions::posix(), pagePath);
+    // The one-thread gallery's thumbnails, which every gallery must write again byte for byte.
+    std::map<std::string, std::string> expected;
+    int differentRuns = 0;
+    // Each gallery starts without thumbnails, so that one that writes none is seen.
+    const auto keepThumbnails = [&] {
+        if (expected.empty()) {
+            expected = thumbnailsIn(thumbnailFolder);
+        }
+        std::filesystem::remove_all(thumbnailFolder);
+    };
+    const auto compareThumbnails = [&] {
+        if (thumbnailsIn(thumbnailFolder) != expected) {
+            ++differentRuns;
+        }
+        std::filesystem::remove_all(thumbnailFolder);
+    };
+
     registerRun(wholeDecodeName, [&] {
         for (const std::string& path : corpus) {
             decodeWhole(path);
         }
     });
-    registerRun("Gallery/1thread", [&] { writeGallery(grid, pagePath, 1); });
-    registerRun("Gallery/2threads", [&] { writeGallery(grid, pagePath, 2); });
+    registerRun(entropyName, [&] {
+        for (const std::string& path : corpus) {
+            decodeEntropyOnly(path);
+        }
+    });
+    registerRun(
+        "Gallery/1thread", [&] { writeGallery(grid, pagePath, 1); }, keepThumbnails);
+    registerRun(
+        "Gallery/2threads", [&] { writeGallery(grid, pagePath, 2); }, compareThumbnails);
     if (vips) {
         const std::string command = "cd " + folder + " && ls p*.jpg | xargs -P 2 -n 25 " +
                                     "vipsthumbnail --size x50 -o 'vips_%s.jpg'";
@@ -216,16 +286,39 @@ int main(int argc, char** argv) {
         });
     }
 
+    // The thumbnails' bytes written again into a folder of their own, each synced on its own as
+    // every file the program writes, or all replaced and then synced together as the gallery does.
+    const std::string writesFolder = folder + "/writes";
+    std::filesystem::create_directory(writesFolder);
+    registerRun(syncEachName, [&] {
+        for (const auto& [name, bytes] : expected) {
+            qorvel::writeFileBytes(writesFolder + "/" + name, bytes);
+        }
+    });
+    registerRun(syncTogetherName, [&] {
+        qorvel::FileBatch batch;
+        for (const auto& [name, bytes] : expected) {
+            batch.replace(writesFolder + "/" + name, bytes);
+        }
+        batch.sync();
+    });
+
     qorvel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\nvipsthumbnail (libvips-tools): %s\n", vips ? "installed" : "not installed");
+    std::printf("Thumbnails of the two-thread galleries: %s (%zu per gallery)\n",
+                differentRuns == 0 ? "byte for byte those of one thread" : "DIFFERENT",
+                expected.size());
     printRatio(reporter, "Gallery/1thread", wholeDecodeName);
     printRatio(reporter, "Gallery/2threads", wholeDecodeName);
+    printRatio(reporter, "Gallery/1thread", entropyName);
+    printRatio(reporter, entropyName, wholeDecodeName);
     if (vips) {
         printRatio(reporter, "Gallery/2threads", vipsName);
     }
+    printRatio(reporter, syncTogetherName, syncEachName);
 
     // A progressive picture needs libjpeg's coefficient buffer for the whole picture, whichever
     // way it is decoded; a baseline one streams.
@@ -247,5 +340,5 @@ int main(int argc, char** argv) {
                     kind, scaled, whole, scaled / whole);
     }
     std::filesystem::remove_all(folder);
-    return 0;
+    return differentRuns == 0 ? 0 : 1;
 }
