@@ -21,9 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,9 +126,10 @@ void decodeWhole(const std::string& path, bool holdWholePicture = false) {
     std::fclose(file);
 }
 
-// The header, then every row skipped: for a single-scan picture the entropy decoding alone, for a
-// progressive one the decoding of every scan into coefficients. No scaling that gives the same
-// pixels can do less.
+// Every row but the last skipped, then the last one read: for a single-scan picture about the
+// entropy decoding alone, for a progressive one the decoding of every scan into coefficients. No
+// scaling that gives the same pixels can do much less. (Skipping every row would read nothing:
+// libjpeg then only moves to the end.)
 void decodeEntropyOnly(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -141,7 +144,13 @@ void decodeEntropyOnly(const std::string& path) {
         jpeg_read_header(&info, TRUE);
         qorvel::applyDecodingSettings(info);
         jpeg_start_decompress(&info);
-        jpeg_skip_scanlines(&info, info.output_height);
+    });
+    std::vector<unsigned char> row(std::size_t{info.output_width} * info.output_components);
+    JSAMPROW rowPointer = row.data();
+    qorvel::runJpegStep(errors, [&] {
+        jpeg_skip_scanlines(&info, info.output_height - 1);
+        jpeg_read_scanlines(&info, &rowPointer, 1);
+        jpeg_finish_decompress(&info);
     });
     jpeg_destroy_decompress(&info);
     std::fclose(file);
@@ -154,6 +163,16 @@ std::map<std::string, std::string> thumbnailsIn(const std::string& folder) {
         thumbnails[entry.path().filename().string()] = qorvel::readFileBytes(entry.path().string());
     }
     return thumbnails;
+}
+
+double childrenCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto milliseconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1000.0 +
+               static_cast<double>(time.tv_usec) / 1000.0;
+    };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
 }
 
 bool vipsthumbnailInstalled() {
@@ -242,6 +261,8 @@ int main(int argc, char** argv) {
     const qorvel::StringGrid grid = listOf(corpus);
     const std::string pagePath = folder + "/gallery.html";
     const bool vips = vipsthumbnailInstalled();
+    // The CPU time of vipsthumbnail's processes, which the process's own CPU time leaves out.
+    std::vector<double> vipsCpuMilliseconds;
 
     const std::string thumbnailFolder =
         qorvel::thumbnailFolder(qorvel::Conventions::posix(), pagePath);
@@ -279,10 +300,12 @@ int main(int argc, char** argv) {
     if (vips) {
         const std::string command = "cd " + folder + " && ls p*.jpg | xargs -P 2 -n 25 " +
                                     "vipsthumbnail --size x50 -o 'vips_%s.jpg'";
-        registerRun(vipsName, [command] {
+        registerRun(vipsName, [command, &vipsCpuMilliseconds] {
+            const double before = childrenCpuMilliseconds();
             if (std::system(command.c_str()) != 0) {
                 throw std::runtime_error("vipsthumbnail failed");
             }
+            vipsCpuMilliseconds.push_back(childrenCpuMilliseconds() - before);
         });
     }
 
@@ -317,6 +340,11 @@ int main(int argc, char** argv) {
     printRatio(reporter, entropyName, wholeDecodeName);
     if (vips) {
         printRatio(reporter, "Gallery/2threads", vipsName);
+        std::sort(vipsCpuMilliseconds.begin(), vipsCpuMilliseconds.end());
+        const double vipsCpu = vipsCpuMilliseconds[vipsCpuMilliseconds.size() / 2];
+        const double galleryCpu = reporter.cpuMilliseconds().at("Gallery/2threads");
+        std::printf("%-20s CPU of its processes %9.1f ms; Gallery/2threads to it: CPU %.2f\n",
+                    vipsName.c_str(), vipsCpu, galleryCpu / vipsCpu);
     }
     printRatio(reporter, syncTogetherName, syncEachName);
 

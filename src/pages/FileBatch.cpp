@@ -42,9 +42,9 @@ private:
 // Linux follows at most this many links in one path.
 constexpr int maxLinkHops = 40;
 
-// The name that is not a symbolic link, followed link by link; none for a loop or a link that
-// cannot be read.
-std::optional<std::filesystem::path> linkTarget(const std::string& path) {
+} // namespace
+
+std::optional<std::filesystem::path> pathBehindLinks(const std::string& path) {
     std::filesystem::path target(path);
     for (int hop = 0; hop < maxLinkHops; ++hop) {
         std::error_code error;
@@ -59,6 +59,8 @@ std::optional<std::filesystem::path> linkTarget(const std::string& path) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 std::filesystem::path folderOf(const std::filesystem::path& target) {
     const std::filesystem::path folder = target.parent_path();
@@ -99,7 +101,7 @@ bool writeAll(int fd, std::string_view bytes) {
 } // namespace
 
 void FileBatch::replace(const std::string& path, std::string_view bytes) {
-    const std::optional<std::filesystem::path> resolved = linkTarget(path);
+    const std::optional<std::filesystem::path> resolved = pathBehindLinks(path);
     if (!resolved) {
         throw PlatformError(fileCreateMessage(path));
     }

@@ -5,11 +5,17 @@
 // stick), one sync for the whole batch costs about one.
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qorvel {
+
+// The name that is not a symbolic link, following the links one by one (so that it holds also for
+// a link to a file not made yet); none for a loop or a link that cannot be read.
+std::optional<std::filesystem::path> pathBehindLinks(const std::string& path);
 
 class FileBatch {
 public:

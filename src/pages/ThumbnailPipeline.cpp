@@ -15,24 +15,54 @@ namespace {
 
 constexpr std::size_t windowPerWorker = 16;
 
-// One spelling for every path of one file, as far as the names tell: links and "." or ".."
-// resolved where the path exists.
+// One spelling for every path of one file, as far as the names tell: links (also to a file not
+// made yet) and "." or ".." resolved.
 std::string sameFileKey(const std::string& path) {
+    const std::filesystem::path behindLinks =
+        pathBehindLinks(path).value_or(std::filesystem::path(path));
     std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-    return error ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(behindLinks, error);
+    return error ? behindLinks.lexically_normal().string() : canonical.string();
 }
 
+// Only a source named like an earlier thumbnail, or a symbolic link, may be that thumbnail: the
+// other sources cost no look at the file system. A link is looked up by the name it leads to.
 std::vector<std::optional<std::size_t>>
 earlierThumbnailsRead(const std::vector<GalleryPicture>& pictures) {
     std::vector<std::optional<std::size_t>> reads(pictures.size());
-    std::map<std::string, std::size_t> lastWriter;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const auto writer = lastWriter.find(sameFileKey(pictures[i].source));
-        if (writer != lastWriter.end()) {
-            reads[i] = writer->second;
+    std::map<std::string, std::vector<std::size_t>> writersByName;
+    std::map<std::size_t, std::string> thumbnailKeys;
+    const auto thumbnailKey = [&](std::size_t writer) -> const std::string& {
+        auto found = thumbnailKeys.find(writer);
+        if (found == thumbnailKeys.end()) {
+            found = thumbnailKeys.emplace(writer, sameFileKey(pictures[writer].thumbnail)).first;
         }
-        lastWriter[sameFileKey(pictures[i].thumbnail)] = i;
+        return found->second;
+    };
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::filesystem::path source(pictures[i].source);
+        std::error_code error;
+        const bool link =
+            std::filesystem::is_symlink(std::filesystem::symlink_status(source, error));
+        if (link || writersByName.count(source.filename().string()) > 0) {
+            const std::string key = sameFileKey(pictures[i].source);
+            for (const std::string& name :
+                 {source.filename().string(), std::filesystem::path(key).filename().string()}) {
+                const auto named = writersByName.find(name);
+                if (named == writersByName.end()) {
+                    continue;
+                }
+                for (auto writer = named->second.rbegin(); writer != named->second.rend();
+                     ++writer) {
+                    if (thumbnailKey(*writer) == key) {
+                        reads[i] = std::max(reads[i].value_or(*writer), *writer);
+                        break;
+                    }
+                }
+            }
+        }
+        writersByName[std::filesystem::path(pictures[i].thumbnail).filename().string()].push_back(
+            i);
     }
     return reads;
 }

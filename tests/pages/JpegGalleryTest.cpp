@@ -198,7 +198,9 @@ TEST_F(ThumbnailPipelineTest, AnEntryReadsTheThumbnailAnEarlierEntryWroteInTheSa
         folder.write("x/a.jpg", makeJpeg({.width = 3000, .height = 2000, .progressive = true}));
     const std::string thumbnailOfFirst = thumbnailPath(posix, page, first);
     const std::string sameThroughDots = folder.file("p/../p/Thumb/TH_A.JPG");
-    const std::vector<std::string> sources = {first, thumbnailOfFirst, sameThroughDots};
+    const std::string link = folder.file("x/link.jpg");
+    std::filesystem::create_symlink(thumbnailOfFirst, link);
+    const std::vector<std::string> sources = {first, thumbnailOfFirst, sameThroughDots, link};
     const auto run = [&](unsigned workers, const std::string& oldThumbnail) {
         std::filesystem::remove_all(thumbnailFolder(posix, page));
         makeThumbnailFolder(thumbnailFolder(posix, page));
