@@ -55,7 +55,8 @@ public:
     // About the most memory libjpeg takes to scale this picture, at most its cap.
     std::uint64_t decodingMemory() const;
 
-    // The picture stretched to the height and encoded; once per object. Decodes in row order and
+    // The picture stretched to the height and encoded; once per object. A picture of more than
+    // maxJpegScans scans gives tooManyScansMessage(). Decodes in row order and
     // keeps one source row and one target row: rows that no target row shows are skipped
     // (decoded and dropped on the greyscale path, whose dithering runs across rows).
     std::string scaledToHeight(std::int32_t height);

@@ -2,6 +2,14 @@
 
 // Thumbnails made by a small pool of worker threads, each with its own decoder and encoder, and
 // written to disk by the caller's thread strictly in list order.
+//
+// Each thumbnail is renamed into place as soon as it is written, without a sync; after the last
+// one, a worker makes them all durable together (see FileBatch), and only then does writtenCount()
+// reach pictureCount() and the page may follow. Renaming first means that an entry that reads an
+// earlier entry's thumbnail finds it as it would one at a time, and that a cancel or a failure
+// needs no sync to leave the thumbnails made so far. A power cut before the sync may leave some
+// thumbnails empty or cut (an older page of the same folder may then show them broken), but never
+// a new page that names them.
 
 #include "pages/FileBatch.h"
 #include "pages/JpegGallery.h"
