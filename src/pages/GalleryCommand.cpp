@@ -38,8 +38,10 @@ void TForm1::html3Click() {
 }
 
 void TForm1::writeThumbnails(std::vector<GalleryPicture> pictures) {
-    ThumbnailPipeline pipeline(std::move(pictures), thumbnailWorkerCount());
-    const std::size_t total = pipeline.pictureCount();
+    const std::size_t total = pictures.size();
+    // Made before the pipeline, so that it is destroyed after it: on a cancel or a failure the
+    // dialog stays on screen while the pipeline cancels its decodes and joins its workers, which
+    // takes a few milliseconds whatever the workers were decoding.
     QProgressDialog progress(progressText(0, total), QStringLiteral("キャンセル"), 0,
                              static_cast<int>(total), this);
     progress.setWindowModality(Qt::WindowModal);
@@ -48,6 +50,7 @@ void TForm1::writeThumbnails(std::vector<GalleryPicture> pictures) {
     progress.setValue(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    ThumbnailPipeline pipeline(std::move(pictures), thumbnailWorkerCount());
     while (pipeline.writtenCount() < total) {
         if (pipeline.writeNext(pollInterval)) {
             progress.setLabelText(progressText(pipeline.writtenCount(), total));

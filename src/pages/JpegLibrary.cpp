@@ -1,5 +1,7 @@
 #include "pages/JpegLibrary.h"
 
+#include "base/CodePage.h"
+
 namespace qorvel {
 namespace {
 
@@ -14,7 +16,31 @@ constexpr int encodingQuality = 50;
 // Warnings (a truncated file, extra bytes before a marker) are decoded through without a word.
 void ignoreMessage(j_common_ptr, int) {}
 
+void checkDecodeProgress(j_common_ptr object) {
+    const auto* watch = reinterpret_cast<const JpegDecodeWatch*>(object->progress);
+    auto* manager = reinterpret_cast<JpegErrorManager*>(object->err);
+    if (watch->cancel != nullptr && watch->cancel->load(std::memory_order_relaxed)) {
+        manager->stop = JpegStop::cancelled;
+    } else if (object->is_decompressor &&
+               reinterpret_cast<j_decompress_ptr>(object)->input_scan_number > maxJpegScans) {
+        manager->stop = JpegStop::tooManyScans;
+    } else {
+        return;
+    }
+    object->err->error_exit(object);
+}
+
 } // namespace
+
+std::string tooManyScansMessage() {
+    return CodePage::host().fromUtf8("JPEG 画像のスキャンが多すぎます (" +
+                                     std::to_string(maxJpegScans) + " まで)");
+}
+
+void watchDecode(jpeg_decompress_struct& info, JpegDecodeWatch& watch) {
+    watch.fields.progress_monitor = checkDecodeProgress;
+    info.progress = &watch.fields;
+}
 
 jpeg_error_mgr* useErrorManager(JpegErrorManager& manager) {
     jpeg_std_error(&manager.fields);

@@ -4,8 +4,11 @@
 // call exit(): a fatal error leaves the library through longjmp and becomes the platform's
 // "JPEG エラー #%d" with libjpeg's message code; warnings are silent.
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
+#include <exception>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -14,10 +17,26 @@
 
 namespace qorvel {
 
+// Why the program ended a decode through the error exit, where libjpeg found no fault.
+enum class JpegStop { none, tooManyScans, cancelled };
+
 struct JpegErrorManager {
     jpeg_error_mgr fields;
     std::jmp_buf jump;
+    JpegStop stop = JpegStop::none;
 };
+
+// A decode ended because its caller no longer wants the picture.
+class JpegDecodeCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "JPEG decode cancelled"; }
+};
+
+// The most scans a picture may have. A progressive picture has about ten; one whose refinement
+// scans are repeated thousands of times decodes for minutes from a file of a few hundred
+// kilobytes, every scan passing over the whole picture's coefficients.
+constexpr int maxJpegScans = 500;
+std::string tooManyScansMessage();
 
 // Sets the manager up; its result goes into the object's err field before jpeg_create_*.
 jpeg_error_mgr* useErrorManager(JpegErrorManager& manager);
@@ -26,10 +45,28 @@ jpeg_error_mgr* useErrorManager(JpegErrorManager& manager);
 // must hold nothing with a destructor, since longjmp skips it.
 template <typename Step> void runJpegStep(JpegErrorManager& manager, Step&& step) {
     if (setjmp(manager.jump) != 0) {
+        if (manager.stop == JpegStop::cancelled) {
+            throw JpegDecodeCancelled();
+        }
+        if (manager.stop == JpegStop::tooManyScans) {
+            throw PlatformError(tooManyScansMessage());
+        }
         throw PlatformError(jpegErrorMessage(manager.fields.msg_code));
     }
     step();
 }
+
+// libjpeg's progress monitor of a decode: it ends the decode through the error exit (see
+// JpegStop) once the picture has more than maxJpegScans scans, or as soon as the cancel flag, when
+// there is one, is set. libjpeg calls it for every row group it decodes, so a cancel takes effect
+// within a few milliseconds even during the first pass over a progressive picture.
+struct JpegDecodeWatch {
+    jpeg_progress_mgr fields{};
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// Installs the watch on a decoder whose err field holds a JpegErrorManager.
+void watchDecode(jpeg_decompress_struct& info, JpegDecodeWatch& watch);
 
 // Most memory libjpeg may take for one picture. A progressive or multi-scan picture needs a
 // coefficient buffer of 128 bytes per 8×8 block for the whole picture (576 MB for a 192-megapixel

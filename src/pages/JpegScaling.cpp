@@ -3,9 +3,10 @@
 #include "base/CodePage.h"
 #include "base/FileOpening.h"
 #include "base/TextLineFile.h"
+#include "pages/JpegEncoder.h"
 #include "pages/JpegLibrary.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -42,50 +43,6 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 std::string hostText(const std::string& utf8) {
     return CodePage::host().fromUtf8(utf8);
 }
-
-// The encoder of one scaled picture, writing into memory.
-class Encoder {
-public:
-    Encoder(std::uint32_t width, std::uint32_t height) {
-        info_.err = useErrorManager(errors_);
-        runJpegStep(errors_, [&] { jpeg_create_compress(&info_); });
-        try {
-            runJpegStep(errors_, [&] {
-                jpeg_mem_dest(&info_, &buffer_, &size_);
-                info_.image_width = width;
-                info_.image_height = height;
-                applyEncodingSettings(info_);
-                jpeg_start_compress(&info_, TRUE);
-            });
-        } catch (...) {
-            release(); // a constructor that throws runs no destructor
-            throw;
-        }
-    }
-    ~Encoder() { release(); }
-    Encoder(const Encoder&) = delete;
-    Encoder& operator=(const Encoder&) = delete;
-
-    void writeRow(unsigned char* row) {
-        runJpegStep(errors_, [&] { jpeg_write_scanlines(&info_, &row, 1); });
-    }
-
-    std::string finish() {
-        runJpegStep(errors_, [&] { jpeg_finish_compress(&info_); });
-        return std::string(reinterpret_cast<const char*>(buffer_), size_);
-    }
-
-private:
-    void release() {
-        jpeg_destroy_compress(&info_);
-        std::free(buffer_);
-    }
-
-    jpeg_compress_struct info_{};
-    JpegErrorManager errors_{};
-    unsigned char* buffer_ = nullptr;
-    unsigned long size_ = 0;
-};
 
 // One target row from one decoded source row: RGB triples, or palette indexes of grey shades.
 void stretchRow(const jpeg_decompress_struct& info, const unsigned char* source,
@@ -169,6 +126,7 @@ struct JpegPicture::Decoder {
     std::uintmax_t fileBytes = 0;
     jpeg_decompress_struct info{};
     JpegErrorManager errors{};
+    JpegDecodeWatch watch{};
 
     ~Decoder() { jpeg_destroy_decompress(&info); }
 };
@@ -182,6 +140,7 @@ JpegPicture::JpegPicture(const std::string& path) : decoder_(std::make_unique<De
     std::FILE* file = decoder.file.get();
     info.err = useErrorManager(decoder.errors);
     runJpegStep(decoder.errors, [&] { jpeg_create_decompress(&info); });
+    watchDecode(info, decoder.watch);
     runJpegStep(decoder.errors, [&] {
         jpeg_stdio_src(&info, file);
         jpeg_read_header(&info, TRUE);
@@ -197,6 +156,28 @@ std::uint32_t JpegPicture::width() const {
 
 std::uint32_t JpegPicture::height() const {
     return decoder_->info.image_height;
+}
+
+void JpegPicture::cancelWhen(const std::atomic<bool>& cancel) {
+    decoder_->watch.cancel = &cancel;
+}
+
+std::uint64_t JpegPicture::decodingMemory() const {
+    const jpeg_decompress_struct& info = decoder_->info;
+    // A picture of several scans is held whole as coefficients: 64 of them, 2 bytes each, per
+    // block. Row buffers for every component (sample rows, upsampling, colour conversion, the
+    // encoder's row) come on top of it.
+    constexpr std::uint64_t coefficientBytesPerBlock = 128;
+    constexpr std::uint64_t rowBytesPerColumnAndComponent = 128;
+    // What jpeg_has_multiple_scans tells, read from the header so that it holds in any state.
+    const bool multipleScans =
+        info.progressive_mode != FALSE || info.comps_in_scan < info.num_components;
+    const std::uint64_t coefficients =
+        multipleScans ? blockCount(info) * coefficientBytesPerBlock : 0;
+    const std::uint64_t rows = std::uint64_t{info.image_width} *
+                               static_cast<std::uint64_t>(info.num_components) *
+                               rowBytesPerColumnAndComponent;
+    return std::min<std::uint64_t>(coefficients + rows, maxDecoderMemory);
 }
 
 std::string JpegPicture::scaledToHeight(std::int32_t height) {
@@ -225,7 +206,7 @@ std::string JpegPicture::scaledToHeight(std::int32_t height) {
     runJpegStep(errors, [&] { jpeg_start_decompress(&info); });
     const bool mustDecodeEveryRow = decodesToPalette(info);
 
-    Encoder encoder(targetWidth, targetHeight);
+    JpegEncoder encoder(targetWidth, targetHeight);
     std::vector<unsigned char> sourceRow(std::size_t{info.output_width} *
                                          static_cast<std::size_t>(info.output_components));
     std::vector<unsigned char> targetRow(std::size_t{targetWidth} * rgbComponents);

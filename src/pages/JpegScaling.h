@@ -2,6 +2,7 @@
 
 // Scaling a JPEG picture to a height: decode, nearest-neighbour stretch, encode at quality 50.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,7 +49,14 @@ public:
     std::uint32_t width() const;
     std::uint32_t height() const;
 
-    // The picture stretched to the height and encoded; once per object. Decodes in row order and
+    // The decode ends with JpegDecodeCancelled as soon as the flag is set; the flag must outlive
+    // the decode. Without it, only a picture of too many scans is ended early.
+    void cancelWhen(const std::atomic<bool>& cancel);
+    // About the most memory libjpeg takes to scale this picture, at most its cap.
+    std::uint64_t decodingMemory() const;
+
+    // The picture stretched to the height and encoded; once per object. A picture of more than
+    // maxJpegScans scans gives tooManyScansMessage(). Decodes in row order and
     // keeps one source row and one target row: rows that no target row shows are skipped
     // (decoded and dropped on the greyscale path, whose dithering runs across rows).
     std::string scaledToHeight(std::int32_t height);

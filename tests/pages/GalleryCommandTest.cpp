@@ -1,4 +1,5 @@
 #include "pages/JpegGallery.h"
+#include "pages/JpegLibrary.h"
 #include "pages/JpegScaling.h"
 #include "pages/JpegTestPictures.h"
 #include "pages/SideTabFixture.h"
@@ -127,6 +128,36 @@ TEST_F(GalleryCommandTest, CancellingEndsTheCommandWithoutAMessage) {
     EXPECT_FALSE(exists(pagePath()));
     EXPECT_EQ(listView().urls.size(), navigations);
     EXPECT_EQ(form->findChild<QProgressDialog*>(), nullptr);
+}
+
+TEST_F(GalleryCommandTest, CancellingStopsAPictureBeingDecoded) {
+    // Hundreds of refinement scans over a large picture: seconds of decoding.
+    const std::string slow = folder.write(
+        "pics/slow.jpg",
+        withLastScanRepeated(
+            makeJpeg({.width = 2048, .height = 2048, .greyscale = true, .progressive = true}),
+            maxJpegScans - 6));
+    addEntry(slow);
+    addEntry(picture("after.jpg", 64, 48));
+    QTimer::singleShot(200, form.get(), [this] {
+        auto* progress = form->findChild<QProgressDialog*>();
+        ASSERT_NE(progress, nullptr);
+        progress->cancel();
+    });
+    writeGallery();
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(failureText(), QString());
+    EXPECT_FALSE(exists(thumbnail("SLOW.JPG")));
+    EXPECT_FALSE(exists(pagePath()));
+}
+
+TEST_F(GalleryCommandTest, APictureOfTooManyScansEndsTheGalleryWithItsMessage) {
+    addEntry(folder.write(
+        "pics/scans.jpg",
+        withLastScanRepeated(makeJpeg({.greyscale = true, .progressive = true}), maxJpegScans)));
+    writeGallery();
+    EXPECT_EQ(failureText(), shown(tooManyScansMessage()));
+    EXPECT_FALSE(exists(pagePath()));
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 
 #include <jerror.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -127,6 +129,112 @@ TEST_F(ThumbnailPipelineTest, AFailureKeepsTheThumbnailsBeforeItAndWritesNoneAft
     for (std::size_t i = 0; i < sources.size(); ++i) {
         EXPECT_EQ(std::filesystem::exists(folder.file("th" + std::to_string(i) + ".jpg")), i < 2)
             << i;
+    }
+}
+
+TEST_F(ThumbnailPipelineTest, GoesOnWithTheWorkersThatStartedUnderAThreadLimit) {
+    const std::string source = folder.write("p.jpg", makeJpeg({.width = 64, .height = 48}));
+    const std::vector<std::string> sources(6, source);
+    for (const unsigned started : {0u, 1u, 2u}) {
+        SCOPED_TRACE(std::to_string(started) + " threads started");
+        unsigned starts = 0;
+        ThumbnailWorkerSetup setup;
+        setup.startThread = [&](std::function<void()> work) {
+            if (starts == started) {
+                throw std::system_error(EAGAIN, std::generic_category());
+            }
+            ++starts;
+            return std::thread(std::move(work));
+        };
+        if (started == 0) {
+            try {
+                ThumbnailPipeline pipeline(pictures(sources), 4, setup);
+                ADD_FAILURE() << "no failure";
+            } catch (const PlatformError& failure) {
+                EXPECT_EQ(failure.what(), threadStartMessage());
+            }
+            continue;
+        }
+        ThumbnailPipeline pipeline(pictures(sources), 4, setup);
+        EXPECT_EQ(pipeline.workerCount(), started);
+        writeAll(pipeline);
+        EXPECT_EQ(readBytes(folder.file("th5.jpg")), scaledJpeg(source, thumbnailHeight));
+    }
+}
+
+TEST_F(ThumbnailPipelineTest, TheDecodersShareOneMemoryBudgetWhateverTheWorkerCount) {
+    std::vector<std::string> sources;
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        sources.push_back(
+            folder.write("p" + std::to_string(i) + ".jpg",
+                         makeJpeg({.width = 400, .height = 300, .progressive = true, .seed = i})));
+    }
+    const std::uint64_t onePicture = JpegPicture(sources[0]).decodingMemory();
+    for (const std::uint64_t budget : {onePicture, 2 * onePicture + 1}) {
+        ThumbnailWorkerSetup setup;
+        setup.decoderMemory = budget;
+        ThumbnailPipeline pipeline(pictures(sources), 6, setup);
+        writeAll(pipeline);
+        EXPECT_LE(pipeline.decoderMemoryPeak(), budget);
+        EXPECT_GE(pipeline.decoderMemoryPeak(), onePicture);
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            EXPECT_EQ(readBytes(folder.file("th" + std::to_string(i) + ".jpg")),
+                      scaledJpeg(sources[i], thumbnailHeight))
+                << i;
+        }
+    }
+}
+
+// Done one at a time, an entry that is the thumbnail of an earlier entry reads the new
+// thumbnail; the workers give the same.
+TEST_F(ThumbnailPipelineTest, AnEntryReadsTheThumbnailAnEarlierEntryWroteInTheSameRun) {
+    const Conventions posix = Conventions::posix();
+    std::filesystem::create_directory(folder.file("x"));
+    std::filesystem::create_directory(folder.file("p"));
+    const std::string page = folder.file("p/gal.html");
+    makeThumbnailFolder(thumbnailFolder(posix, page));
+    // A large first picture, so that a worker reaches the second entry long before it is done.
+    const std::string first =
+        folder.write("x/a.jpg", makeJpeg({.width = 3000, .height = 2000, .progressive = true}));
+    const std::string thumbnailOfFirst = thumbnailPath(posix, page, first);
+    const std::string sameThroughDots = folder.file("p/../p/Thumb/TH_A.JPG");
+    const std::string link = folder.file("x/link.jpg");
+    std::filesystem::create_symlink(thumbnailOfFirst, link);
+    const std::vector<std::string> sources = {first, thumbnailOfFirst, sameThroughDots, link};
+    const auto run = [&](unsigned workers, const std::string& oldThumbnail) {
+        std::filesystem::remove_all(thumbnailFolder(posix, page));
+        makeThumbnailFolder(thumbnailFolder(posix, page));
+        if (!oldThumbnail.empty()) {
+            folder.write("p/Thumb/TH_A.JPG", oldThumbnail);
+        }
+        std::vector<GalleryPicture> list;
+        for (const std::string& source : sources) {
+            list.push_back({source, thumbnailPath(posix, page, source)});
+        }
+        ThumbnailPipeline pipeline(std::move(list), workers);
+        writeAll(pipeline);
+        return readBytes(thumbnailOfFirst);
+    };
+    const std::string old = makeJpeg({.width = 80, .height = 60, .seed = 9});
+    for (const std::string& oldThumbnail : {std::string(), old}) {
+        const std::string oneAtATime = run(1, oldThumbnail);
+        EXPECT_EQ(run(3, oldThumbnail), oneAtATime);
+    }
+}
+
+TEST_F(ThumbnailPipelineTest, NoTemporaryFileIsLeftWhetherTheGalleryEndsOrFails) {
+    const std::string good = folder.write("good.jpg", makeJpeg({.width = 64, .height = 48}));
+    const std::string page = folder.write("page.html", "<HTML>");
+    for (const std::vector<std::string>& sources :
+         {std::vector<std::string>(5, good), std::vector<std::string>{good, page, good}}) {
+        ThumbnailPipeline pipeline(pictures(sources), 2);
+        EXPECT_NO_FATAL_FAILURE({
+            try {
+                writeAll(pipeline);
+            } catch (const PlatformError&) {
+            }
+        });
+        EXPECT_EQ(temporaryFilesUnder(folder.path()), std::vector<std::string>{});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "pages/JpegScaling.h"
 
 #include "base/Messages.h"
+#include "pages/JpegLibrary.h"
 #include "pages/JpegTestPictures.h"
 #include "support/TemporaryFolder.h"
 
@@ -140,6 +141,9 @@ TEST(JpegHostilePicturesTest, EndWithAClearFailureOrTheRightPictureInBoundedMemo
         std::string(30000 / 8 * 30000 / 8 / 8, '\0');
     const std::string tall = makeJpeg({.width = 480, .height = 640, .progressive = true});
     const std::string photo = makeJpeg({.width = 640, .height = 480});
+    // A grey progressive picture has 6 scans, a colour one 10.
+    const std::string manyScans = withLastScanRepeated(greyProgressive, maxJpegScans + 1 - 6);
+    const std::string mostScans = withLastScanRepeated(progressive, maxJpegScans - 10);
 
     const std::vector<HostileCase> cases = {
         {"65500x65500 baseline, 16 bytes of data", hugeColour, tooSmall(hugeColour, 65500, 65500)},
@@ -154,6 +158,8 @@ TEST(JpegHostilePicturesTest, EndWithAClearFailureOrTheRightPictureInBoundedMemo
          decodes},
         {"1x65500", headersAndData(claimingSize(colour, 1, 65500), 16),
          [](std::int32_t height) { return zeroWidthMessage(height, 1, 65500); }},
+        {"progressive, one scan too many", manyScans, fails(tooManyScansMessage())},
+        {"progressive, as many scans as allowed", mostScans, decodes},
         {"Adobe CMYK", makeJpeg({.stored = StoredColours::cmyk}),
          fails(jpegErrorMessage(JERR_CONVERSION_NOTIMPL))},
         {"Adobe YCCK", makeJpeg({.stored = StoredColours::ycck}),

@@ -2,6 +2,7 @@
 
 #include "base/Messages.h"
 #include "base/PlatformError.h"
+#include "pages/JpegLibrary.h"
 #include "pages/JpegTestPictures.h"
 #include "support/TemporaryFolder.h"
 
@@ -9,8 +10,11 @@
 
 #include <jerror.h>
 
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qorvel::testing {
@@ -212,6 +216,48 @@ TEST_F(JpegScalingTest, TheHeaderIsReadBeforeTheHeightIsKnown) {
     EXPECT_EQ(header.width(), 640u);
     EXPECT_EQ(header.height(), 480u);
     EXPECT_EQ(readJpegFacts(header.scaledToHeight(300)).width, 400u);
+}
+
+TEST_F(JpegScalingTest, ACancelEndsTheDecodeWhereverItIs) {
+    // Hundreds of refinement scans over a large picture: seconds of decoding before the first row.
+    const std::string slow = folder.write(
+        "slow.jpg",
+        withLastScanRepeated(
+            makeJpeg({.width = 2048, .height = 2048, .greyscale = true, .progressive = true}),
+            maxJpegScans - 6));
+    const std::string small = picture("small.jpg", {.width = 640, .height = 480});
+    struct Case {
+        const char* name;
+        std::string source;
+        std::chrono::milliseconds cancelAfter;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled before the decode", small, std::chrono::milliseconds(0)},
+        {"cancelled during the first pass", slow, std::chrono::milliseconds(100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> cancel{c.cancelAfter.count() == 0};
+        JpegPicture picture(c.source);
+        picture.cancelWhen(cancel);
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(c.cancelAfter);
+            cancel = true;
+        });
+        EXPECT_THROW(picture.scaledToHeight(50), JpegDecodeCancelled);
+        canceller.join();
+    }
+}
+
+TEST_F(JpegScalingTest, TheDecodingMemoryCountsTheCoefficientsOfAPictureOfSeveralScans) {
+    const std::string baseline = picture("baseline.jpg", {.width = 1600, .height = 1200});
+    const std::string progressive =
+        picture("progressive.jpg", {.width = 1600, .height = 1200, .progressive = true});
+    // 4:2:0: 200×150 luminance blocks and twice 100×75 chrominance blocks, 128 bytes each.
+    const std::uint64_t coefficientBytes = (200 * 150 + 2 * 100 * 75) * 128;
+    const std::uint64_t streamed = JpegPicture(baseline).decodingMemory();
+    EXPECT_LT(streamed, coefficientBytes / 4);
+    EXPECT_EQ(JpegPicture(progressive).decodingMemory(), coefficientBytes + streamed);
 }
 
 } // namespace

@@ -174,6 +174,22 @@ std::string headersAndData(const std::string& jpeg, std::size_t dataBytes) {
     return jpeg.substr(0, data + dataBytes);
 }
 
+std::string withLastScanRepeated(const std::string& jpeg, int extraCopies) {
+    // In entropy-coded data 0xFF is followed by 0x00 or a restart marker, so the last SOS marker
+    // starts the last scan, which ends at the EOI marker.
+    const std::size_t lastScan = jpeg.rfind("\xFF\xDA");
+    const std::size_t end = jpeg.rfind("\xFF\xD9");
+    if (lastScan == std::string::npos || end == std::string::npos || end < lastScan) {
+        throw std::runtime_error("no scan to repeat");
+    }
+    const std::string scan = jpeg.substr(lastScan, end - lastScan);
+    std::string repeated = jpeg.substr(0, end);
+    for (int i = 0; i < extraCopies; ++i) {
+        repeated += scan;
+    }
+    return repeated + jpeg.substr(end);
+}
+
 std::string randomBytes(std::size_t count, std::uint32_t seed) {
     Noise noise(seed);
     std::string bytes(count, '\0');

@@ -37,6 +37,8 @@ std::string claimingSize(std::string jpeg, std::uint32_t width, std::uint32_t he
 std::string claimingTwelveBits(std::string jpeg);
 // the headers up to the first scan's entropy-coded data, then that many bytes of it.
 std::string headersAndData(const std::string& jpeg, std::size_t dataBytes);
+// a progressive picture whose last scan (a refinement scan) follows itself that many times more;
+std::string withLastScanRepeated(const std::string& jpeg, int extraCopies);
 // Bytes of the test's noise generator.
 std::string randomBytes(std::size_t count, std::uint32_t seed);
 
