@@ -199,6 +199,14 @@ int main(int argc, char** argv) {
             writeReference(lines, referencePath, true);
         }
     });
+    // The program's durable replacement (a synced temporary file renamed over the list, then the
+    // folder synced) of the same bytes: what saving costs beyond making them.
+    const std::string savedBytes = qorvel::listFileBytes(list.grid());
+    registerTimed("WriteFileBytes", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            qorvel::writeFileBytes(referencePath, savedBytes);
+        }
+    });
     registerTimed("SaveListFile", [&](benchmark::State& state) {
         for (auto _ : state) {
             qorvel::saveListFile(list.grid(), listPath);
@@ -250,6 +258,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     reporter.printRatios({{"SaveListFile", "WriteReference"},
                           {"SaveListFile", "WriteReference/synced"},
+                          {"SaveListFile", "WriteFileBytes"},
                           {"LoadListFile", "ReadReference"},
                           {"LoadListFile/noView", "ReadReference"},
                           {"SortByFileName", "SortKeysReference/fileName"},

@@ -29,9 +29,12 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr int rounds = 3;
 
 const int rowCount = std::getenv("QORVEL_BENCH_ROWS") != nullptr
                          ? std::atoi(std::getenv("QORVEL_BENCH_ROWS"))
@@ -88,20 +91,23 @@ std::size_t readLines(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
     const std::string folder = qorvel::bench::makeBenchFolder();
     const std::string listPath = folder + "/qorvel.ini";
-    {
+    // The list file is made by a child, so that its rows count in neither size.
+    if (const pid_t child = fork(); child == 0) {
         std::string bytes;
         for (const qorvel::ListRow& row : qorvel::bench::makeRows(rowCount)) {
             qorvel::appendListLine(bytes, row[0], row[1], row[2]);
             bytes += "\r\n";
         }
         qorvel::writeFileBytes(listPath, bytes);
+        _exit(0);
+    } else if (int status = 0; child < 0 || waitpid(child, &status, 0) != child || status != 0) {
+        std::fprintf(stderr, "cannot make the list file\n");
+        return 1;
     }
-    // What making the rows left in the heap is not the list's.
-    malloc_trim(0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
 
     qorvel::USGrid view;
     view.resize(800, 600);
@@ -115,19 +121,21 @@ int main(int argc, char** argv) {
     Stopwatch reading;
     const std::size_t lineCount = readLines(listPath);
     const double readingTime = reading.milliseconds();
+    // The reference's strings, freed, are not the list's.
     malloc_trim(0);
     report("getline reference", readingTime);
 
     Stopwatch loading;
     qorvel::appendListFileBytes(view.grid(), fileCount, qorvel::readFileBytes(listPath));
+    report("load: cells", loading.milliseconds());
     QApplication::processEvents();
     const double loadingTime = loading.milliseconds();
-    report("load", loadingTime);
+    report("load: view told", loadingTime);
     const double afterLoad = residentMegabytes();
 
     qorvel::Collation collation(qorvel::CodePage(qorvel::Encoding::Utf8), "ja_JP");
     double afterFirstSorts = 0;
-    for (int round = 1; round <= 3; ++round) {
+    for (int round = 1; round <= rounds; ++round) {
         Stopwatch byName;
         qorvel::sortByFileName(view.grid(), collation);
         QApplication::processEvents();
@@ -147,15 +155,17 @@ int main(int argc, char** argv) {
                 "%.1f MB: growth over the repeated sorts %.1f MB; peak %.1f MB\n",
                 afterLoad, afterFirstSorts, final, final - afterFirstSorts, peakMegabytes());
 
-    // The sorted list against what the two sorts left before.
-    const std::vector<qorvel::ListRow> loaded =
+    // The sorted list against what the two sorts left before, round by round (the first title
+    // sort rewrites titles, so the second sorts other keys).
+    std::vector<qorvel::ListRow> expected =
         qorvel::bench::loadedRows(qorvel::bench::makeRows(rowCount));
-    qorvel::bench::checkResult(
-        static_cast<int>(lineCount) == fileCount &&
-            qorvel::bench::gridRows(view.grid(), fileCount) ==
-                qorvel::bench::sortedByTitle(qorvel::bench::sortedByFileName(loaded, collation),
-                                             collation),
-        "load and both sorts");
+    for (int round = 1; round <= rounds; ++round) {
+        expected = qorvel::bench::sortedByTitle(
+            qorvel::bench::sortedByFileName(expected, collation), collation);
+    }
+    qorvel::bench::checkResult(static_cast<int>(lineCount) == fileCount &&
+                                   qorvel::bench::gridRows(view.grid(), fileCount) == expected,
+                               "load and both sorts");
     std::filesystem::remove_all(folder);
     return 0;
 }

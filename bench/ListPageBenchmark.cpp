@@ -28,6 +28,7 @@ using qorvel::bench::makeBenchFolder;
 constexpr int entryCount = 100000;
 const std::string referenceName = "Reference/bufferedWrite";
 const std::string syncedReferenceName = "Reference/bufferedWrite/synced";
+const std::string durableReferenceName = "Reference/writeFileBytes";
 
 qorvel::StringGrid makeList() {
     qorvel::StringGrid grid;
@@ -87,6 +88,15 @@ int main(int argc, char** argv) {
 
     registerReference(referenceName, root + "/reference.html", bytes, false);
     registerReference(syncedReferenceName, root + "/reference.html", bytes, true);
+    // The program's durable replacement of the same bytes: what the page costs beyond them.
+    benchmark::RegisterBenchmark(durableReferenceName.c_str(),
+                                 [&](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         qorvel::writeFileBytes(root + "/reference.html", bytes);
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("ListPage/write",
                                  [&](benchmark::State& state) {
                                      for (auto _ : state) {
@@ -100,8 +110,9 @@ int main(int argc, char** argv) {
     qorvel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.printRatios(
-        {{"ListPage/write", referenceName}, {"ListPage/write", syncedReferenceName}});
+    reporter.printRatios({{"ListPage/write", referenceName},
+                          {"ListPage/write", syncedReferenceName},
+                          {"ListPage/write", durableReferenceName}});
     qorvel::writeListPage(conventions, grid, root + "/list.html");
     const bool same =
         qorvel::readFileBytes(root + "/list.html") == plainListPage(conventions, grid);

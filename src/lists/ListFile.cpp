@@ -10,7 +10,7 @@ namespace qorvel {
 namespace {
 
 bool hasLineBreak(std::string_view cell) {
-    return cell.find_first_of("\r\n") != std::string_view::npos;
+    return cell.find('\r') != std::string_view::npos || cell.find('\n') != std::string_view::npos;
 }
 
 } // namespace

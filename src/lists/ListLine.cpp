@@ -1,6 +1,7 @@
 #include "lists/ListLine.h"
 
 #include <algorithm>
+#include <array>
 
 namespace qorvel {
 namespace {
@@ -13,9 +14,20 @@ bool isBlank(char byte) {
     return value >= 0x01 && value <= 0x20;
 }
 
+// The bytes that make a cell quoted: the blanks, the double quote and the comma.
+constexpr std::array<bool, 256> quotedBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int byte = 0x01; byte <= 0x20; ++byte) {
+        bytes[byte] = true;
+    }
+    bytes[static_cast<unsigned char>(quote)] = true;
+    bytes[static_cast<unsigned char>(comma)] = true;
+    return bytes;
+}();
+
 bool needsQuotes(std::string_view cell) {
     return std::any_of(cell.begin(), cell.end(),
-                       [](char byte) { return isBlank(byte) || byte == quote || byte == comma; });
+                       [](char byte) { return quotedBytes[static_cast<unsigned char>(byte)]; });
 }
 
 void appendField(std::string& out, std::string_view cell) {

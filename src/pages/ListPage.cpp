@@ -13,8 +13,12 @@ PageText linkListPage(const Conventions& conventions, const StringGrid& grid,
     page.addLine({listPageHeading()});
     // Room for the whole page first: a list of 100,000 entries is not copied while it grows.
     std::size_t estimate = 0;
-    for (int row = 1; !grid.cell(0, row).empty(); ++row) {
-        estimate += 2 * grid.cell(0, row).size() + grid.cell(2, row).size() + 64;
+    for (int row = 1;; ++row) {
+        const std::size_t pathSize = grid.cell(0, row).size();
+        if (pathSize == 0) {
+            break;
+        }
+        estimate += 2 * pathSize + grid.cell(2, row).size() + 64;
     }
     page.reserve(estimate + estimate / 8);
     // One piece of text for each entry's URL and link text, reused.
