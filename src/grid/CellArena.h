@@ -1,16 +1,18 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 namespace qorvel {
 
 // Bytes handed out from a few large blocks, freed all at once: a list of a million rows costs a
-// few hundred allocations instead of millions, and clearing it gives its memory back whole.
+// few hundred blocks instead of millions of allocations. The blocks are mapped from the system
+// and unmapped when the arena is cleared or ends, so a cleared or compacted list gives its
+// memory back at once instead of leaving it in the heap.
 class CellArena {
 public:
     CellArena() = default;
+    ~CellArena();
     CellArena(CellArena&& other) noexcept;
     CellArena& operator=(CellArena&& other) noexcept;
     CellArena(const CellArena&) = delete;
@@ -24,7 +26,7 @@ public:
 
 private:
     struct Block {
-        std::unique_ptr<char[]> bytes;
+        char* bytes;
         std::size_t size;
     };
 

@@ -370,8 +370,9 @@ void CellStore::reclaim() {
         arena_.clear();
         return;
     }
+    // A quarter: rewriting the titles of a long list once does not leave its old ones behind.
     const std::size_t leftBehind = arena_.usedBytes() - liveBytes_;
-    if (leftBehind <= std::max(liveBytes_, reclaimFloor)) {
+    if (leftBehind <= std::max(liveBytes_ / 4, reclaimFloor)) {
         return;
     }
     CellArena fresh;

@@ -15,8 +15,8 @@ namespace qorvel {
 // Each row that holds a cell is one record in an arena: the number of its cells, their lengths,
 // then their bytes, each followed by a NUL. A row is a pointer to its record, so rows move and
 // reorder as pointers, and a list of a million rows makes a few hundred allocations. A record is
-// never changed: a write makes a new one, and the arena is compacted when more of it is left
-// behind than is in use. A cell read stays valid until the store next changes.
+// never changed: a write makes a new one, and the arena is compacted when a quarter as much
+// of it as is in use is left behind. A cell read stays valid until the store next changes.
 class CellStore {
 public:
     CellStore() = default;
@@ -60,7 +60,8 @@ private:
     Record writeRecord();
     void replaceRecord(int row, Record record);
     void trimTail();
-    // Copies every record into a fresh arena once more bytes are left behind than are in use.
+    // Copies every record into a fresh arena once a quarter as many bytes as are in use are left
+    // behind.
     void reclaim();
     void copyFrom(const CellStore& other);
 

@@ -1,5 +1,7 @@
 #include "lists/Collation.h"
 
+#include "grid/CellArena.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -21,33 +23,6 @@ struct KeySpan {
     const char* bytes;
     std::uint32_t length;
     std::uint32_t index;
-};
-
-// The sort keys of one sort, copied into a few large blocks rather than one string each, so
-// that a million keys cost a few dozen allocations, all given back together.
-class SortKeyBlocks {
-public:
-    const char* store(std::string_view key) {
-        if (key.size() > room_) {
-            const std::size_t size = std::max(key.size(), nextSize_);
-            nextSize_ = std::min(nextSize_ * 2, largestBlockSize);
-            blocks_.emplace_back(new char[size]);
-            next_ = blocks_.back().get();
-            room_ = size;
-        }
-        char* stored = next_;
-        std::memcpy(stored, key.data(), key.size());
-        next_ += key.size();
-        room_ -= key.size();
-        return stored;
-    }
-
-private:
-    static constexpr std::size_t largestBlockSize = std::size_t{16} << 20;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t nextSize_ = 64 * 1024;
-    char* next_ = nullptr;
-    std::size_t room_ = 0;
 };
 
 } // namespace
@@ -130,7 +105,9 @@ std::vector<std::size_t> Collation::order(const std::vector<std::string>& keys) 
 std::vector<std::size_t>
 Collation::order(std::size_t count,
                  const std::function<void(std::size_t, std::string&)>& writeKey) {
-    SortKeyBlocks blocks;
+    // The sort keys in a few large blocks rather than one string each, given back to the system
+    // as the sort ends rather than left in the heap.
+    CellArena sortKeys;
     std::vector<KeySpan> spans;
     spans.reserve(count);
     std::string key;
@@ -140,8 +117,10 @@ Collation::order(std::size_t count,
         writeKey(i, key);
         sortKey.clear();
         appendSortKey(key, sortKey);
-        spans.push_back({blocks.store(sortKey), static_cast<std::uint32_t>(sortKey.size()),
-                         static_cast<std::uint32_t>(i)});
+        char* stored = sortKeys.allocate(sortKey.size());
+        std::memcpy(stored, sortKey.data(), sortKey.size());
+        spans.push_back(
+            {stored, static_cast<std::uint32_t>(sortKey.size()), static_cast<std::uint32_t>(i)});
     }
     // Keys that collate equal are written again and ordered by their bytes; that is rare.
     std::string left;
