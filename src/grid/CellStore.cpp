@@ -8,8 +8,10 @@
 namespace qorvel {
 namespace {
 
-// A record: the number of cells and each cell's length as LEB128 numbers, then each cell's bytes
-// followed by a NUL. A file-list row of short cells has a four-byte head.
+// A record: the number of cells, then for each cell its length times two, plus one when the cell
+// is the tail of the cell before it (a file name at the end of its full path), as LEB128
+// numbers; then the bytes of each cell that is no such tail, each followed by a NUL, so that a
+// tail ends at a NUL too. A file-list row of short cells has a four-byte head.
 
 std::size_t numberSize(std::size_t value) {
     std::size_t size = 1;
@@ -40,38 +42,64 @@ const unsigned char* getNumber(const unsigned char* in, std::size_t& value) {
     }
 }
 
-// Where a record's bytes start, and how many cells it holds.
-struct RecordHead {
-    std::size_t count;
-    const unsigned char* lengths;
-    const unsigned char* bytes;
-};
-
-RecordHead readHead(const unsigned char* record) {
-    RecordHead head{};
-    head.lengths = getNumber(record, head.count);
-    const unsigned char* in = head.lengths;
-    for (std::size_t i = 0; i < head.count; ++i) {
-        std::size_t length = 0;
-        in = getNumber(in, length);
-    }
-    head.bytes = in;
-    return head;
+// Whether the cell at index is kept as the tail of the cell before it.
+bool isTail(const std::vector<std::string_view>& cells, std::size_t index) {
+    return index > 0 && !cells[index].empty() && cells[index - 1].ends_with(cells[index]);
 }
+
+// Reads a record's cells in order.
+class RecordCells {
+public:
+    explicit RecordCells(const unsigned char* record) : record_(record) {
+        lengths_ = getNumber(record, count_);
+        const unsigned char* in = lengths_;
+        for (std::size_t i = 0; i < count_; ++i) {
+            std::size_t length = 0;
+            in = getNumber(in, length);
+        }
+        bytes_ = reinterpret_cast<const char*>(in);
+    }
+
+    std::size_t count() const { return count_; }
+
+    CellText next() {
+        std::size_t code = 0;
+        lengths_ = getNumber(lengths_, code);
+        const std::size_t length = code >> 1;
+        const char* data = nullptr;
+        if ((code & 1) != 0) {
+            data = previous_.data() + previous_.size() - length;
+        } else {
+            data = bytes_ + stored_;
+            stored_ += length + 1;
+        }
+        previous_ = CellText(data, length);
+        return previous_;
+    }
+
+    // The record's size in bytes, once every cell has been read.
+    std::size_t size() const {
+        return static_cast<std::size_t>(bytes_ + stored_ - reinterpret_cast<const char*>(record_));
+    }
+
+private:
+    const unsigned char* record_;
+    const unsigned char* lengths_ = nullptr;
+    const char* bytes_ = nullptr;
+    std::size_t count_ = 0;
+    std::size_t stored_ = 0;
+    CellText previous_;
+};
 
 std::size_t recordSize(const unsigned char* record) {
     if (record == nullptr) {
         return 0;
     }
-    RecordHead head = readHead(record);
-    std::size_t size = static_cast<std::size_t>(head.bytes - record);
-    const unsigned char* in = head.lengths;
-    for (std::size_t i = 0; i < head.count; ++i) {
-        std::size_t length = 0;
-        in = getNumber(in, length);
-        size += length + 1;
+    RecordCells cells(record);
+    for (std::size_t i = 0; i < cells.count(); ++i) {
+        cells.next();
     }
-    return size;
+    return cells.size();
 }
 
 // Moves the element at from to to within items, the ones between shifting by one.
@@ -134,24 +162,14 @@ CellText CellStore::cell(int col, int row) const {
         rows_[row] == nullptr) {
         return CellText();
     }
-    const unsigned char* in = rows_[row];
-    std::size_t count = 0;
-    in = getNumber(in, count);
-    if (static_cast<std::size_t>(col) >= count) {
+    RecordCells cells(rows_[row]);
+    if (static_cast<std::size_t>(col) >= cells.count()) {
         return CellText();
     }
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t size = 0;
-        in = getNumber(in, size);
-        if (i < static_cast<std::size_t>(col)) {
-            offset += size + 1;
-        } else if (i == static_cast<std::size_t>(col)) {
-            length = size;
-        }
+    for (int i = 0; i < col; ++i) {
+        cells.next();
     }
-    return CellText(reinterpret_cast<const char*>(in) + offset, length);
+    return cells.next();
 }
 
 void CellStore::readRecord(Record record) {
@@ -159,14 +177,9 @@ void CellStore::readRecord(Record record) {
     if (record == nullptr) {
         return;
     }
-    const RecordHead head = readHead(record);
-    const unsigned char* in = head.lengths;
-    const char* bytes = reinterpret_cast<const char*>(head.bytes);
-    for (std::size_t i = 0; i < head.count; ++i) {
-        std::size_t length = 0;
-        in = getNumber(in, length);
-        scratch_.emplace_back(bytes, length);
-        bytes += length + 1;
+    RecordCells cells(record);
+    for (std::size_t i = 0; i < cells.count(); ++i) {
+        scratch_.push_back(cells.next());
     }
 }
 
@@ -178,20 +191,25 @@ CellStore::Record CellStore::writeRecord() {
         return nullptr;
     }
     std::size_t size = numberSize(scratch_.size());
-    for (const std::string_view cell : scratch_) {
-        size += numberSize(cell.size()) + cell.size() + 1;
+    for (std::size_t i = 0; i < scratch_.size(); ++i) {
+        const bool tail = isTail(scratch_, i);
+        size += numberSize(scratch_[i].size() * 2 + (tail ? 1 : 0));
+        size += tail ? 0 : scratch_[i].size() + 1;
     }
     // The cells may lie in this arena's older records; those stay until reclaim().
     auto* record = reinterpret_cast<unsigned char*>(arena_.allocate(size));
     unsigned char* out = putNumber(record, scratch_.size());
-    for (const std::string_view cell : scratch_) {
-        out = putNumber(out, cell.size());
+    for (std::size_t i = 0; i < scratch_.size(); ++i) {
+        out = putNumber(out, scratch_[i].size() * 2 + (isTail(scratch_, i) ? 1 : 0));
     }
-    for (const std::string_view cell : scratch_) {
-        if (!cell.empty()) {
-            std::memcpy(out, cell.data(), cell.size());
+    for (std::size_t i = 0; i < scratch_.size(); ++i) {
+        if (isTail(scratch_, i)) {
+            continue;
         }
-        out += cell.size();
+        if (!scratch_[i].empty()) {
+            std::memcpy(out, scratch_[i].data(), scratch_[i].size());
+        }
+        out += scratch_[i].size();
         *out++ = 0;
     }
     return record;

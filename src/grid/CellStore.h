@@ -13,10 +13,12 @@ namespace qorvel {
 // counts: any cell can be written, a cell never written reads as empty text.
 //
 // Each row that holds a cell is one record in an arena: the number of its cells, their lengths,
-// then their bytes, each followed by a NUL. A row is a pointer to its record, so rows move and
-// reorder as pointers, and a list of a million rows makes a few hundred allocations. A record is
-// never changed: a write makes a new one, and the arena is compacted when a quarter as much
-// of it as is in use is left behind. A cell read stays valid until the store next changes.
+// then their bytes, each followed by a NUL; a cell that ends the cell before it (a file name
+// after its full path) is read from there rather than stored twice. A row is a pointer to its
+// record, so rows move and reorder as pointers, and a list of a million rows takes a few hundred
+// blocks. A record is never changed: a write makes a new one, and the arena is compacted when a
+// quarter as much of it as is in use is left behind. A cell read stays valid until the store
+// next changes.
 class CellStore {
 public:
     CellStore() = default;

@@ -136,6 +136,27 @@ TEST(CellStore, CellsReadAsNulTerminatedTextAndJoinLikeStrings) {
     EXPECT_EQ(copied, "c") << "a cell kept as a string is a copy";
 }
 
+TEST(CellStore, ACellThatEndsTheCellBeforeItReadsTheSame) {
+    CellStore store;
+    const std::vector<std::string_view> row = {"/p/page.htm", "page.htm", "htm"};
+    store.setRowCells(0, row);
+    EXPECT_EQ(store.cell(1, 0), "page.htm");
+    EXPECT_STREQ(store.cell(1, 0).c_str(), "page.htm");
+    EXPECT_EQ(store.cell(2, 0), "htm");
+    store.setCell(0, 0, "/q/other.htm");
+    EXPECT_EQ(store.cell(0, 0), "/q/other.htm");
+    EXPECT_EQ(store.cell(1, 0), "page.htm") << "the name stays when its path changes";
+    EXPECT_EQ(store.cell(2, 0), "htm");
+    const std::vector<std::string_view> whole = {"same", "same", "", "e"};
+    store.setRowCells(1, whole);
+    for (int col = 0; col < 4; ++col) {
+        EXPECT_EQ(store.cell(col, 1), whole[col]) << col;
+    }
+    store.moveColumn(0, 1);
+    EXPECT_EQ(store.cell(0, 0), "page.htm");
+    EXPECT_EQ(store.cell(1, 0), "/q/other.htm");
+}
+
 TEST(CellStore, ACellWrittenFromAnotherCellOfTheStoreIsCopied) {
     CellStore store = numbered(3);
     store.setCell(1, 0, "left");
