@@ -25,6 +25,13 @@ constexpr std::array<bool, 256> quotedBytes = [] {
     return bytes;
 }();
 
+// The bytes that end an unquoted field: the blanks and the comma.
+constexpr std::array<bool, 256> fieldEnds = [] {
+    std::array<bool, 256> bytes = quotedBytes;
+    bytes[static_cast<unsigned char>(quote)] = false;
+    return bytes;
+}();
+
 bool needsQuotes(std::string_view cell) {
     return std::any_of(cell.begin(), cell.end(),
                        [](char byte) { return quotedBytes[static_cast<unsigned char>(byte)]; });
@@ -121,7 +128,7 @@ private:
 
     std::string_view unquotedField() {
         const std::size_t start = pos_;
-        while (pos_ < line_.size() && !isBlank(line_[pos_]) && line_[pos_] != comma) {
+        while (pos_ < line_.size() && !fieldEnds[static_cast<unsigned char>(line_[pos_])]) {
             ++pos_;
         }
         return line_.substr(start, pos_ - start);
