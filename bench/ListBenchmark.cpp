@@ -4,8 +4,11 @@
 // std::sort over the ICU sort keys of the same key strings, each made once. Load and sorts run
 // with the grid view shown, and the events they leave for the view are processed inside the
 // timing; LoadListFile/noView loads into a grid without a view, to tell the two costs apart.
+// After the timings each result is compared with what the commands left before.
 
 #include "BenchFolder.h"
+#include "ListChecks.h"
+#include "ListRows.h"
 #include "RatioReporter.h"
 #include "base/TextLineFile.h"
 #include "grid/FileList.h"
@@ -25,7 +28,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,40 +37,12 @@
 namespace {
 
 using qorvel::ListRow;
+using qorvel::bench::makeRows;
 
 // QORVEL_BENCH_ROWS=1000000 shows how the cases grow with the length of the list.
 const int rowCount = std::getenv("QORVEL_BENCH_ROWS") != nullptr
                          ? std::atoi(std::getenv("QORVEL_BENCH_ROWS"))
                          : 100000;
-
-// Rows as people collect them: pages under Japanese and ASCII folders, some names with blanks,
-// titles with commas, quotes and full-width characters, a few without a title; in random order.
-std::vector<ListRow> makeRows(int count) {
-    const std::vector<std::string> folders = {
-        "/home/hanako/ドキュメント/旅行記/2019年京都", "/home/hanako/web/projects/site",
-        "/srv/www/htdocs/archive/news", "/home/hanako/保存したページ/料理 レシピ",
-        "/mnt/data/Backup/My Web Sites/blog"};
-    const std::vector<std::string> names = {"清水寺と祇園",  "index",         "page",
-                                            "おすすめ の店", "Release Notes", "写真集"};
-    const std::vector<std::string> titles = {
-        "京都の旅 第%d回 - 清水寺と祇園",  "Project Notes #%d: Setup, Build and Test",
-        "「今日の料理」レシピ%d 肉じゃが", "News archive %d",
-        "\"Quoted\" headline %d",          ""};
-    std::mt19937 random(20261211);
-    std::vector<ListRow> rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const std::string& folder = folders[random() % folders.size()];
-        const std::string name = names[random() % names.size()] +
-                                 std::to_string(random() % 100000) +
-                                 (i % 3 == 0 ? ".html" : ".htm");
-        char title[200];
-        std::snprintf(title, sizeof title, titles[random() % titles.size()].c_str(),
-                      static_cast<int>(random() % 1000));
-        rows.push_back({folder + "/" + name, name, title});
-    }
-    return rows;
-}
 
 std::vector<std::string> rowCells(const std::vector<ListRow>& rows) {
     std::vector<std::string> cells;
@@ -225,6 +199,14 @@ int main(int argc, char** argv) {
             writeReference(lines, referencePath, true);
         }
     });
+    // The program's durable replacement (a synced temporary file renamed over the list, then the
+    // folder synced) of the same bytes: what saving costs beyond making them.
+    const std::string savedBytes = qorvel::listFileBytes(list.grid());
+    registerTimed("WriteFileBytes", [&](benchmark::State& state) {
+        for (auto _ : state) {
+            qorvel::writeFileBytes(referencePath, savedBytes);
+        }
+    });
     registerTimed("SaveListFile", [&](benchmark::State& state) {
         for (auto _ : state) {
             qorvel::saveListFile(list.grid(), listPath);
@@ -276,10 +258,32 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     reporter.printRatios({{"SaveListFile", "WriteReference"},
                           {"SaveListFile", "WriteReference/synced"},
+                          {"SaveListFile", "WriteFileBytes"},
                           {"LoadListFile", "ReadReference"},
                           {"LoadListFile/noView", "ReadReference"},
                           {"SortByFileName", "SortKeysReference/fileName"},
                           {"SortByTitle", "SortKeysReference/title"}});
+
+    // Each result against what the commands left before they were made fast.
+    using qorvel::bench::checkResult;
+    using qorvel::bench::gridRows;
+    list.fill(rows);
+    qorvel::saveListFile(list.grid(), listPath);
+    writeReference(lines, referencePath);
+    checkResult(qorvel::readFileBytes(listPath) == qorvel::readFileBytes(referencePath),
+                "SaveListFile");
+    list.clear();
+    qorvel::appendListFileBytes(list.grid(), list.fileCount(), qorvel::readFileBytes(listPath));
+    checkResult(gridRows(list.grid(), rowCount) == qorvel::bench::loadedRows(rows), "LoadListFile");
+    qorvel::Collation collation(utf8, locale);
+    list.fill(rows);
+    qorvel::sortByFileName(list.grid(), collation);
+    checkResult(gridRows(list.grid(), rowCount) == qorvel::bench::sortedByFileName(rows, collation),
+                "SortByFileName");
+    list.fill(rows);
+    qorvel::sortByTitle(list.grid(), collation);
+    checkResult(gridRows(list.grid(), rowCount) == qorvel::bench::sortedByTitle(rows, collation),
+                "SortByTitle");
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -1,11 +1,15 @@
 // Writing the list page of 100,000 entries (built in memory, saved durably) against one buffered
-// write of the same bytes, plain and synced.
+// write of the same bytes, plain and synced. The page written is then compared with the page as
+// it was built before, one escaped string per URL and per link text.
 
 #include "BenchFolder.h"
 #include "RatioReporter.h"
 #include "base/Conventions.h"
+#include "base/PathRules.h"
+#include "base/TextLineFile.h"
 #include "grid/FileList.h"
 #include "pages/ListPage.h"
+#include "pages/PageFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +28,7 @@ using qorvel::bench::makeBenchFolder;
 constexpr int entryCount = 100000;
 const std::string referenceName = "Reference/bufferedWrite";
 const std::string syncedReferenceName = "Reference/bufferedWrite/synced";
+const std::string durableReferenceName = "Reference/writeFileBytes";
 
 qorvel::StringGrid makeList() {
     qorvel::StringGrid grid;
@@ -60,6 +65,18 @@ void registerReference(const std::string& name, const std::string& path, const s
         ->UseRealTime();
 }
 
+// The list page as it was built: each entry's URL and link text made as strings of their own.
+std::string plainListPage(const qorvel::Conventions& conventions, const qorvel::StringGrid& grid) {
+    std::string page = std::string(qorvel::listPageHeading()) + "\r\n";
+    qorvel::forEachPageEntry(grid, [&](const qorvel::PageEntry& entry) {
+        const std::string path = entry.path;
+        page += std::string(entry.title) + "<BR>\r\n";
+        page += "<A href=\"" + qorvel::escapeUrl(qorvel::fileUrl(conventions, path)) + "\">" +
+                qorvel::pageText(qorvel::linkText(conventions, path)) + "</A><BR><BR>\r\n";
+    });
+    return page;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +88,15 @@ int main(int argc, char** argv) {
 
     registerReference(referenceName, root + "/reference.html", bytes, false);
     registerReference(syncedReferenceName, root + "/reference.html", bytes, true);
+    // The program's durable replacement of the same bytes: what the page costs beyond them.
+    benchmark::RegisterBenchmark(durableReferenceName.c_str(),
+                                 [&](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         qorvel::writeFileBytes(root + "/reference.html", bytes);
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("ListPage/write",
                                  [&](benchmark::State& state) {
                                      for (auto _ : state) {
@@ -84,8 +110,14 @@ int main(int argc, char** argv) {
     qorvel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.printRatios(
-        {{"ListPage/write", referenceName}, {"ListPage/write", syncedReferenceName}});
+    reporter.printRatios({{"ListPage/write", referenceName},
+                          {"ListPage/write", syncedReferenceName},
+                          {"ListPage/write", durableReferenceName}});
+    qorvel::writeListPage(conventions, grid, root + "/list.html");
+    const bool same =
+        qorvel::readFileBytes(root + "/list.html") == plainListPage(conventions, grid);
+    std::printf("%-32s %s\n", "ListPage/write",
+                same ? "the same as before" : "DIFFERS from before");
     std::filesystem::remove_all(root);
-    return 0;
+    return same ? 0 : 1;
 }

@@ -12,14 +12,15 @@ std::string_view separatorsOf(const Conventions& conventions) {
                                                    : std::string_view("/");
 }
 
-std::string backslashesToSlashes(const CodePage& codePage, const std::string& path) {
-    std::string result = path;
-    for (std::size_t pos = 0; pos < result.size(); pos += codePage.charLength(result, pos)) {
-        if (result[pos] == '\\' && codePage.charLength(result, pos) == 1) {
-            result[pos] = '/';
+// The text with every "\" character made "/", appended to out.
+void appendWithSlashes(std::string& out, const CodePage& codePage, std::string_view path) {
+    const std::size_t start = out.size();
+    out += path;
+    for (std::size_t pos = 0; pos < path.size(); pos += codePage.charLength(path, pos)) {
+        if (path[pos] == '\\' && codePage.charLength(path, pos) == 1) {
+            out[start + pos] = '/';
         }
     }
-    return result;
 }
 
 } // namespace
@@ -41,21 +42,34 @@ std::string fileNameOf(const Conventions& conventions, const std::string& path) 
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-std::string fileUrl(const Conventions& conventions, const std::string& path) {
+void appendFileUrl(std::string& out, const Conventions& conventions, std::string_view path) {
     if (conventions.style == PathStyle::Windows) {
-        return std::string(fileUrlPrefix) + backslashesToSlashes(conventions.codePage, path);
+        out += fileUrlPrefix;
+        appendWithSlashes(out, conventions.codePage, path);
+        return;
     }
-    if (!path.empty() && path.front() == '/') {
-        return "file://" + path;
+    out += !path.empty() && path.front() == '/' ? std::string_view("file://") : fileUrlPrefix;
+    out += path;
+}
+
+std::string fileUrl(const Conventions& conventions, const std::string& path) {
+    std::string url;
+    appendFileUrl(url, conventions, path);
+    return url;
+}
+
+void appendLinkText(std::string& out, const Conventions& conventions, std::string_view path) {
+    if (conventions.style == PathStyle::Windows) {
+        appendWithSlashes(out, conventions.codePage, path);
+        return;
     }
-    return std::string(fileUrlPrefix) + path;
+    out += path;
 }
 
 std::string linkText(const Conventions& conventions, const std::string& path) {
-    if (conventions.style == PathStyle::Windows) {
-        return backslashesToSlashes(conventions.codePage, path);
-    }
-    return path;
+    std::string text;
+    appendLinkText(text, conventions, path);
+    return text;
 }
 
 std::string galleryUrl(const Conventions& conventions, const std::string& path) {

@@ -3,6 +3,7 @@
 #include "base/Conventions.h"
 
 #include <string>
+#include <string_view>
 
 namespace qorvel {
 
@@ -22,6 +23,10 @@ std::string fileUrl(const Conventions& conventions, const std::string& path);
 
 // A path as it stands in the text of a link.
 std::string linkText(const Conventions& conventions, const std::string& path);
+
+// The same two, appended to out, for pages of many links.
+void appendFileUrl(std::string& out, const Conventions& conventions, std::string_view path);
+void appendLinkText(std::string& out, const Conventions& conventions, std::string_view path);
 
 // The URL of a picture in a gallery page: Windows keeps its "\".
 std::string galleryUrl(const Conventions& conventions, const std::string& path);

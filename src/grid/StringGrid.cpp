@@ -96,7 +96,7 @@ void StringGrid::pullCurrentInside() {
     }
 }
 
-void StringGrid::setCell(int col, int row, std::string value) {
+void StringGrid::setCell(int col, int row, std::string_view value) {
     if (col < 0 || row < 0) {
         throwGridIndex();
     }
@@ -104,24 +104,100 @@ void StringGrid::setCell(int col, int row, std::string value) {
     if (cells_.cell(col, row) == value) {
         return;
     }
-    cells_.setCell(col, row, std::move(value));
+    cells_.setCell(col, row, value);
     notify([&](GridChangeObserver& o) { o.cellsChanged({col, row, col, row}); });
 }
 
-void StringGrid::setRowBlock(int firstRow, int columns, std::vector<std::string> cells) {
+void StringGrid::setRowCells(int row, std::span<const std::string_view> cells) {
+    if (row < 0) {
+        throwGridIndex();
+    }
+    int left = -1;
+    int right = -1;
+    for (std::size_t col = 0; col < cells.size(); ++col) {
+        if (cells_.cell(static_cast<int>(col), row) != cells[col]) {
+            left = left < 0 ? static_cast<int>(col) : left;
+            right = static_cast<int>(col);
+        }
+    }
+    if (left < 0) {
+        return;
+    }
+    cells_.setRowCells(row, cells.first(static_cast<std::size_t>(right) + 1));
+    notify([&](GridChangeObserver& o) { o.cellsChanged({left, row, right, row}); });
+}
+
+void StringGrid::setRowBlock(int firstRow, int columns, const std::vector<std::string>& cells) {
     if (firstRow < 0 || columns <= 0) {
         throwGridIndex();
     }
     int top = -1;
     int bottom = -1;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int col = static_cast<int>(i % columns);
-        const int row = firstRow + static_cast<int>(i / columns);
-        if (cells_.cell(col, row) != cells[i]) {
-            cells_.setCell(col, row, std::move(cells[i]));
+    std::vector<std::string_view> rowCells;
+    for (std::size_t start = 0; start < cells.size(); start += columns) {
+        const int row = firstRow + static_cast<int>(start / columns);
+        const std::size_t end = std::min(cells.size(), start + columns);
+        rowCells.assign(cells.begin() + start, cells.begin() + end);
+        bool changed = false;
+        for (std::size_t col = 0; col < rowCells.size(); ++col) {
+            changed = changed || cells_.cell(static_cast<int>(col), row) != rowCells[col];
+        }
+        if (changed) {
+            cells_.setRowCells(row, rowCells);
             top = top < 0 ? row : top;
             bottom = row;
         }
+    }
+    if (top >= 0) {
+        notify([&](GridChangeObserver& o) { o.cellsChanged({0, top, columns - 1, bottom}); });
+    }
+}
+
+void StringGrid::arrangeRows(int firstRow, int columns, std::span<const int> sources,
+                             std::span<const CellEdit> edits) {
+    if (firstRow < 0 || columns <= 0) {
+        throwGridIndex();
+    }
+    const auto count = static_cast<int>(sources.size());
+    std::vector<const CellEdit*> ordered;
+    ordered.reserve(edits.size());
+    for (const CellEdit& edit : edits) {
+        if (edit.col < 0 || edit.col >= columns || edit.row < firstRow ||
+            edit.row >= firstRow + count) {
+            throwGridIndex();
+        }
+        ordered.push_back(&edit);
+    }
+    const auto byPlace = [](const CellEdit* a, const CellEdit* b) {
+        return a->row != b->row ? a->row < b->row : a->col < b->col;
+    };
+    if (!std::is_sorted(ordered.begin(), ordered.end(), byPlace)) {
+        std::stable_sort(ordered.begin(), ordered.end(), byPlace);
+    }
+    // Which rows will differ, read before anything moves; of two edits of a cell the later wins.
+    int top = -1;
+    int bottom = -1;
+    auto next = ordered.begin();
+    for (int i = 0; i < count; ++i) {
+        const int row = firstRow + i;
+        bool changed = false;
+        for (int col = 0; col < columns; ++col) {
+            const CellEdit* edit = nullptr;
+            while (next != ordered.end() && (*next)->row == row && (*next)->col == col) {
+                edit = *next++;
+            }
+            const std::string_view after =
+                edit != nullptr ? std::string_view(edit->text) : cells_.cell(col, sources[i]);
+            changed = changed || cells_.cell(col, row) != after;
+        }
+        if (changed) {
+            top = top < 0 ? row : top;
+            bottom = row;
+        }
+    }
+    cells_.arrangeRows(firstRow, columns, sources);
+    for (const CellEdit& edit : edits) {
+        cells_.setCell(edit.col, edit.row, edit.text);
     }
     if (top >= 0) {
         notify([&](GridChangeObserver& o) { o.cellsChanged({0, top, columns - 1, bottom}); });

@@ -2,7 +2,9 @@
 
 #include "grid/CellStore.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qorvel {
@@ -14,6 +16,13 @@ struct GridRect {
     int right = 0;
     int bottom = 0;
     bool operator==(const GridRect&) const = default;
+};
+
+// A cell's new text, for writing many cells at once.
+struct CellEdit {
+    int col;
+    int row;
+    std::string text;
 };
 
 // The events a grid raises for its owner (the window's handlers).
@@ -75,11 +84,20 @@ public:
     // At least 1; changes no cell.
     void setColCount(int count);
 
-    const std::string& cell(int col, int row) const { return cells_.cell(col, row); }
-    void setCell(int col, int row, std::string value);
+    // The cell's bytes, valid until the grid's cells next change.
+    CellText cell(int col, int row) const { return cells_.cell(col, row); }
+    void setCell(int col, int row, std::string_view value);
+    // Writes cells 0 .. cells.size() - 1 of the row; the views are told once, for the cells that
+    // changed.
+    void setRowCells(int row, std::span<const std::string_view> cells);
     // Rewrites a block of whole rows at once: cells holds them row by row, columns 0 to
     // columns - 1 each, from firstRow on. The views are told once, for the rows that changed.
-    void setRowBlock(int firstRow, int columns, std::vector<std::string> cells);
+    void setRowBlock(int firstRow, int columns, const std::vector<std::string>& cells);
+    // Reorders rows firstRow .. firstRow + sources.size() - 1 in columns 0 .. columns - 1, as
+    // CellStore::arrangeRows does, then writes the edits (cells of that block, in any order).
+    // The views are told once, for the rows whose cells differ afterwards.
+    void arrangeRows(int firstRow, int columns, std::span<const int> sources,
+                     std::span<const CellEdit> edits);
     const CellStore& cells() const { return cells_; }
 
     // The current cell.

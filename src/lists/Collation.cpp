@@ -1,5 +1,7 @@
 #include "lists/Collation.h"
 
+#include "grid/CellArena.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -16,11 +18,11 @@ void checkIcu(UErrorCode status, const char* what) {
     }
 }
 
-// Where one row's sort key lies in the shared buffer.
+// One key's sort key and the key's index.
 struct KeySpan {
-    std::size_t offset;
-    std::size_t length;
-    std::size_t index;
+    const char* bytes;
+    std::uint32_t length;
+    std::uint32_t index;
 };
 
 } // namespace
@@ -97,22 +99,42 @@ void Collation::appendSortKey(std::string_view bytes, std::string& out) {
 }
 
 std::vector<std::size_t> Collation::order(const std::vector<std::string>& keys) {
-    std::string sortKeys;
+    return order(keys.size(), [&keys](std::size_t index, std::string& out) { out = keys[index]; });
+}
+
+std::vector<std::size_t>
+Collation::order(std::size_t count,
+                 const std::function<void(std::size_t, std::string&)>& writeKey) {
+    // The sort keys in a few large blocks rather than one string each, given back to the system
+    // as the sort ends rather than left in the heap.
+    CellArena sortKeys;
     std::vector<KeySpan> spans;
-    spans.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::size_t offset = sortKeys.size();
-        appendSortKey(keys[i], sortKeys);
-        spans.push_back({offset, sortKeys.size() - offset, i});
+    spans.reserve(count);
+    std::string key;
+    std::string sortKey;
+    for (std::size_t i = 0; i < count; ++i) {
+        key.clear();
+        writeKey(i, key);
+        sortKey.clear();
+        appendSortKey(key, sortKey);
+        char* stored = sortKeys.allocate(sortKey.size());
+        std::memcpy(stored, sortKey.data(), sortKey.size());
+        spans.push_back(
+            {stored, static_cast<std::uint32_t>(sortKey.size()), static_cast<std::uint32_t>(i)});
     }
-    const char* base = sortKeys.data();
-    std::sort(spans.begin(), spans.end(), [base, &keys](const KeySpan& a, const KeySpan& b) {
-        const int byKey =
-            std::memcmp(base + a.offset, base + b.offset, std::min(a.length, b.length));
+    // Keys that collate equal are written again and ordered by their bytes; that is rare.
+    std::string left;
+    std::string right;
+    std::sort(spans.begin(), spans.end(), [&](const KeySpan& a, const KeySpan& b) {
+        const int byKey = std::memcmp(a.bytes, b.bytes, std::min(a.length, b.length));
         if (byKey != 0 || a.length != b.length) {
             return byKey != 0 ? byKey < 0 : a.length < b.length;
         }
-        return keys[a.index] < keys[b.index];
+        left.clear();
+        right.clear();
+        writeKey(a.index, left);
+        writeKey(b.index, right);
+        return left < right;
     });
     std::vector<std::size_t> indices;
     indices.reserve(spans.size());
@@ -121,5 +143,4 @@ std::vector<std::size_t> Collation::order(const std::vector<std::string>& keys) 
     }
     return indices;
 }
-
 } // namespace qorvel

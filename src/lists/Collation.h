@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ public:
     // equal (bytes that do not decode, letter case) are ordered by their bytes, so the order is
     // always the same.
     std::vector<std::size_t> order(const std::vector<std::string>& keys);
+    // The same for count keys that writeKey(index, out) appends to an empty out, so that no key
+    // need be kept: it is asked for each key once, and again for keys that collate equal.
+    std::vector<std::size_t> order(std::size_t count,
+                                   const std::function<void(std::size_t, std::string&)>& writeKey);
 
 private:
     // The bytes decoded into text_; the number of UTF-16 units.

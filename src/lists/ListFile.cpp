@@ -9,13 +9,8 @@
 namespace qorvel {
 namespace {
 
-// A CR or LF in a cell would split its line in two when the list is read back.
-void refuseLineBreaks(const StringGrid& grid, int row) {
-    for (int column = 0; column < 3; ++column) {
-        if (grid.cell(column, row).find_first_of("\r\n") != std::string::npos) {
-            throw PlatformError(listLineBreakMessage(grid.cell(0, row)));
-        }
-    }
+bool hasLineBreak(std::string_view cell) {
+    return cell.find('\r') != std::string_view::npos || cell.find('\n') != std::string_view::npos;
 }
 
 } // namespace
@@ -23,16 +18,25 @@ void refuseLineBreaks(const StringGrid& grid, int row) {
 std::string listFileBytes(const StringGrid& grid) {
     // Room for the lines as they stand, so that a long list is not copied as it grows.
     std::size_t size = 0;
-    walkEntries(grid, 1, [&grid, &size](int row) {
+    for (int row = 1; !grid.cell(0, row).empty(); ++row) {
         size += grid.cell(0, row).size() + grid.cell(1, row).size() + grid.cell(2, row).size() + 4;
-    });
+    }
     std::string bytes;
-    bytes.reserve(size);
-    walkEntries(grid, 1, [&grid, &bytes](int row) {
-        refuseLineBreaks(grid, row);
-        appendListLine(bytes, grid.cell(0, row), grid.cell(1, row), grid.cell(2, row));
+    bytes.reserve(size + size / 8);
+    for (int row = 1;; ++row) {
+        const CellText path = grid.cell(0, row);
+        if (path.empty()) {
+            break;
+        }
+        const CellText name = grid.cell(1, row);
+        const CellText title = grid.cell(2, row);
+        // A CR or LF in a cell would split its line in two when the list is read back.
+        if (hasLineBreak(path) || hasLineBreak(name) || hasLineBreak(title)) {
+            throw PlatformError(listLineBreakMessage(path));
+        }
+        appendListLine(bytes, path, name, title);
         bytes += "\r\n";
-    });
+    }
     return bytes;
 }
 
@@ -42,8 +46,11 @@ void saveListFile(const StringGrid& grid, const std::string& path) {
 
 void appendListFileBytes(StringGrid& grid, std::int32_t& fileCount, std::string_view bytes) {
     const std::vector<std::string_view> lines = splitLineViews(bytes);
+    std::string scratch;
     appendRows(grid, fileCount, static_cast<int>(lines.size()),
-               [&grid, &lines](int row, int index) { ParseListLine(grid, lines[index], row); });
+               [&grid, &lines, &scratch](int row, int index) {
+                   grid.setRowCells(row, parseListFieldViews(lines[index], scratch));
+               });
 }
 
 } // namespace qorvel

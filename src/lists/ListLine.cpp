@@ -1,6 +1,7 @@
 #include "lists/ListLine.h"
 
 #include <algorithm>
+#include <array>
 
 namespace qorvel {
 namespace {
@@ -13,9 +14,27 @@ bool isBlank(char byte) {
     return value >= 0x01 && value <= 0x20;
 }
 
+// The bytes that make a cell quoted: the blanks, the double quote and the comma.
+constexpr std::array<bool, 256> quotedBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int byte = 0x01; byte <= 0x20; ++byte) {
+        bytes[byte] = true;
+    }
+    bytes[static_cast<unsigned char>(quote)] = true;
+    bytes[static_cast<unsigned char>(comma)] = true;
+    return bytes;
+}();
+
+// The bytes that end an unquoted field: the blanks and the comma.
+constexpr std::array<bool, 256> fieldEnds = [] {
+    std::array<bool, 256> bytes = quotedBytes;
+    bytes[static_cast<unsigned char>(quote)] = false;
+    return bytes;
+}();
+
 bool needsQuotes(std::string_view cell) {
     return std::any_of(cell.begin(), cell.end(),
-                       [](char byte) { return isBlank(byte) || byte == quote || byte == comma; });
+                       [](char byte) { return quotedBytes[static_cast<unsigned char>(byte)]; });
 }
 
 void appendField(std::string& out, std::string_view cell) {
@@ -37,25 +56,28 @@ void appendField(std::string& out, std::string_view cell) {
     out += quote;
 }
 
-// Reads the fields of one line from left to right.
+// Reads the fields of one line from left to right, as views of the line where a field is
+// taken as it stands and of the scratch text where a quoted field loses its doubled quotes.
 class FieldReader {
 public:
-    explicit FieldReader(std::string_view line) : line_(line) {}
+    FieldReader(std::string_view line, std::string& scratch) : line_(line), scratch_(scratch) {
+        scratch_.clear();
+    }
 
-    ListRow read() {
+    ListFields read() {
         skipBlanks();
-        while (pos_ < line_.size() && stored_ < row_.size()) {
+        while (pos_ < line_.size() && stored_ < fields_.size()) {
             store(line_[pos_] == quote ? quotedField() : unquotedField());
             skipBlanks();
             if (pos_ < line_.size() && line_[pos_] == comma) {
-                if (pos_ + 1 == line_.size() && stored_ < row_.size()) {
-                    store(std::string());
+                if (pos_ + 1 == line_.size() && stored_ < fields_.size()) {
+                    store(std::string_view());
                 }
                 ++pos_;
                 skipBlanks();
             }
         }
-        return std::move(row_);
+        return fields_;
     }
 
 private:
@@ -68,50 +90,64 @@ private:
     // Runs to the first double quote not followed by a second one, which is consumed; a pair
     // stands for one double quote. Without a closing quote the field runs to the end of the line
     // and loses its last byte.
-    std::string quotedField() {
-        std::string field;
-        ++pos_;
+    std::string_view quotedField() {
+        const std::size_t start = ++pos_;
+        const std::size_t found = line_.find(quote, pos_);
+        if (found != std::string_view::npos &&
+            (found + 1 == line_.size() || line_[found + 1] != quote)) {
+            pos_ = found + 1;
+            return line_.substr(start, found - start); // no doubled quote: the line's own bytes
+        }
+        if (scratch_.empty()) {
+            // The fields never hold more bytes than the line: once room for it is there, the
+            // views of fields already read stay put.
+            scratch_.reserve(line_.size());
+        }
+        const std::size_t first = scratch_.size();
         while (pos_ < line_.size()) {
-            const std::size_t found = line_.find(quote, pos_);
-            if (found == std::string_view::npos) {
-                field += line_.substr(pos_);
+            const std::size_t next = line_.find(quote, pos_);
+            if (next == std::string_view::npos) {
+                scratch_ += line_.substr(pos_);
                 pos_ = line_.size();
                 break;
             }
-            field += line_.substr(pos_, found - pos_);
-            pos_ = found + 1;
+            scratch_ += line_.substr(pos_, next - pos_);
+            pos_ = next + 1;
             if (pos_ < line_.size() && line_[pos_] == quote) {
-                field += quote;
+                scratch_ += quote;
                 ++pos_;
                 continue;
             }
-            return field;
+            return std::string_view(scratch_).substr(first);
         }
-        if (!field.empty()) {
-            field.pop_back();
+        if (scratch_.size() > first) {
+            scratch_.pop_back();
         }
-        return field;
+        return std::string_view(scratch_).substr(first);
     }
 
-    std::string unquotedField() {
+    std::string_view unquotedField() {
         const std::size_t start = pos_;
-        while (pos_ < line_.size() && !isBlank(line_[pos_]) && line_[pos_] != comma) {
+        while (pos_ < line_.size() && !fieldEnds[static_cast<unsigned char>(line_[pos_])]) {
             ++pos_;
         }
-        return std::string(line_.substr(start, pos_ - start));
+        return line_.substr(start, pos_ - start);
     }
 
-    void store(std::string field) {
-        row_[stored_++] = field.empty() ? std::string(" ") : std::move(field);
-    }
+    void store(std::string_view field) { fields_[stored_++] = field.empty() ? " " : field; }
 
     std::string_view line_;
+    std::string& scratch_;
     std::size_t pos_ = 0;
     std::size_t stored_ = 0;
-    ListRow row_;
+    ListFields fields_;
 };
 
 } // namespace
+
+void appendListField(std::string& out, std::string_view cell) {
+    appendField(out, cell);
+}
 
 void appendListLine(std::string& out, std::string_view path, std::string_view name,
                     std::string_view title) {
@@ -129,15 +165,20 @@ std::string FormatListLine(std::string_view path, std::string_view name, std::st
     return line;
 }
 
+ListFields parseListFieldViews(std::string_view line, std::string& scratch) {
+    return FieldReader(line, scratch).read();
+}
+
 ListRow parseListFields(std::string_view line) {
-    return FieldReader(line).read();
+    std::string scratch;
+    const ListFields fields = parseListFieldViews(line, scratch);
+    return {std::string(fields[0]), std::string(fields[1]), std::string(fields[2])};
 }
 
 void ParseListLine(StringGrid& grid, std::string_view line, int row) {
-    ListRow cells = parseListFields(line);
-    for (int col = 0; col < 3; ++col) {
-        grid.setCell(col, row, std::move(cells[col]));
-    }
+    std::string scratch;
+    const ListFields fields = parseListFieldViews(line, scratch);
+    grid.setRowCells(row, fields);
 }
 
 } // namespace qorvel

@@ -13,20 +13,24 @@ PageText linkListPage(const Conventions& conventions, const StringGrid& grid,
     page.addLine({listPageHeading()});
     // Room for the whole page first: a list of 100,000 entries is not copied while it grows.
     std::size_t estimate = 0;
-    forEachPageEntry(grid, [&](const PageEntry& entry) {
-        estimate += 2 * entry.path.size() + entry.title.size() + 64;
-    });
-    page.reserve(estimate);
+    for (int row = 1;; ++row) {
+        const std::size_t pathSize = grid.cell(0, row).size();
+        if (pathSize == 0) {
+            break;
+        }
+        estimate += 2 * pathSize + grid.cell(2, row).size() + 64;
+    }
+    page.reserve(estimate + estimate / 8);
+    // One piece of text for each entry's URL and link text, reused.
+    std::string piece;
     forEachPageEntry(grid, [&](const PageEntry& entry) {
         page.add(entry.title).add("<BR>").endLine();
-        page.add("<A href=\"")
-            .addUrl(fileUrl(conventions, entry.path))
-            .add("\"")
-            .add(linkAttributes)
-            .add(">")
-            .addPathText(linkText(conventions, entry.path))
-            .add("</A><BR><BR>")
-            .endLine();
+        piece.clear();
+        appendFileUrl(piece, conventions, entry.path);
+        page.add("<A href=\"").addUrl(piece).add("\"").add(linkAttributes).add(">");
+        piece.clear();
+        appendLinkText(piece, conventions, entry.path);
+        page.addPathText(piece).add("</A><BR><BR>").endLine();
     });
     return page;
 }

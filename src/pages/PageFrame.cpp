@@ -2,7 +2,6 @@
 
 #include "base/PathRules.h"
 #include "base/TextLineFile.h"
-#include "grid/FileList.h"
 
 #include <array>
 #include <utility>
@@ -27,13 +26,17 @@ std::string_view trimmedView(std::string_view text) {
 // A byte's replacement, or empty text for a byte that stays. The bytes replaced are all under
 // 0x40, so none of them is ever the second byte of a Shift-JIS character and a byte-wise walk is
 // exact in both code pages.
-using ReplacementTable = std::array<std::string_view, 256>;
+struct ReplacementTable {
+    std::array<bool, 256> replaced;
+    std::array<std::string_view, 256> replacement;
+};
 
 constexpr ReplacementTable
 replacementTable(std::initializer_list<std::pair<char, std::string_view>> replacements) {
     ReplacementTable table{};
     for (const auto& [byte, replacement] : replacements) {
-        table[static_cast<unsigned char>(byte)] = replacement;
+        table.replaced[static_cast<unsigned char>(byte)] = true;
+        table.replacement[static_cast<unsigned char>(byte)] = replacement;
     }
     return table;
 }
@@ -54,15 +57,17 @@ constexpr ReplacementTable textReplacements =
 void appendReplacing(std::string& out, std::string_view text, const ReplacementTable& table) {
     const char* run = text.data();
     const char* const end = run + text.size();
-    for (const char* p = run; p != end; ++p) {
-        const std::string_view replacement = table[static_cast<unsigned char>(*p)];
-        if (!replacement.empty()) {
-            out.append(run, static_cast<std::size_t>(p - run));
-            out += replacement;
-            run = p + 1;
+    for (const char* p = run;; ++p) {
+        while (p != end && !table.replaced[static_cast<unsigned char>(*p)]) {
+            ++p;
         }
+        out.append(run, static_cast<std::size_t>(p - run));
+        if (p == end) {
+            return;
+        }
+        out += table.replacement[static_cast<unsigned char>(*p)];
+        run = p + 1;
     }
-    out.append(run, static_cast<std::size_t>(end - run));
 }
 
 } // namespace
@@ -95,9 +100,14 @@ void PageText::endLine() {
 }
 
 void forEachPageEntry(const StringGrid& grid, const std::function<void(const PageEntry&)>& visit) {
-    walkEntries(grid, 1, [&grid, &visit](int row) {
-        visit(PageEntry{row, grid.cell(0, row), trimmedView(grid.cell(2, row))});
-    });
+    // The walk of walkEntries, reading each row's cells once.
+    for (int row = 1;; ++row) {
+        const CellText path = grid.cell(0, row);
+        if (path.empty()) {
+            return;
+        }
+        visit(PageEntry{row, path, trimmedView(grid.cell(2, row))});
+    }
 }
 
 std::string escapeUrl(std::string_view url) {

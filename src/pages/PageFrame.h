@@ -48,7 +48,7 @@ private:
 // from 0x00 to 0x20 removed from both ends. Both point into the grid's cells.
 struct PageEntry {
     int row;
-    const std::string& path;
+    CellText path;
     std::string_view title;
 };
 

@@ -285,5 +285,49 @@ TEST_F(StringGridTest, ARowBlockIsAnnouncedOnceForTheRowsThatChanged) {
     EXPECT_EQ(grid.rowCount(), 6) << "no count changes";
 }
 
+class CellRectObserver : public GridChangeObserver {
+public:
+    void cellsChanged(const GridRect& cells) override { changes.push_back(cells); }
+    std::vector<GridRect> changes;
+};
+
+TEST_F(StringGridTest, ARowWrittenAtOnceIsAnnouncedForTheCellsThatChanged) {
+    CellRectObserver observer;
+    grid.setCell(1, 1, "b");
+    grid.addObserver(&observer);
+    const std::vector<std::string_view> same = {"", "b"};
+    grid.setRowCells(1, same);
+    const std::vector<std::string_view> changed = {"a", "b", "c"};
+    grid.setRowCells(1, changed);
+    const std::vector<std::string_view> middle = {"a", "x", "c"};
+    grid.setRowCells(1, middle);
+    grid.removeObserver(&observer);
+    EXPECT_EQ(observer.changes, (std::vector<GridRect>{{0, 1, 2, 1}, {1, 1, 1, 1}}));
+    EXPECT_EQ(grid.cell(1, 1), "x");
+    EXPECT_THROW(grid.setRowCells(-1, same), PlatformError);
+}
+
+TEST_F(StringGridTest, ArrangedRowsWithEditsAreAnnouncedOnceForTheRowsThatDiffer) {
+    grid.setRowCount(7);
+    for (int row = 1; row <= 5; ++row) {
+        grid.setCell(0, row, std::to_string(row));
+    }
+    CellRectObserver observer;
+    grid.addObserver(&observer);
+    // Rows 2 and 3 swap; the edit gives row 5 a title; row 4's edit writes what it holds.
+    const std::vector<int> sources = {1, 3, 2, 4, 5};
+    const std::vector<CellEdit> edits = {{2, 5, "t"}, {0, 4, "4"}};
+    grid.arrangeRows(1, 3, sources, edits);
+    const std::vector<int> unchanged = {1, 2, 3, 4, 5};
+    grid.arrangeRows(1, 3, unchanged, {});
+    grid.removeObserver(&observer);
+    EXPECT_EQ(observer.changes, (std::vector<GridRect>{{0, 2, 2, 5}}));
+    EXPECT_EQ(grid.cell(0, 2), "3");
+    EXPECT_EQ(grid.cell(0, 3), "2");
+    EXPECT_EQ(grid.cell(2, 5), "t");
+    const std::vector<CellEdit> outside = {{0, 6, "x"}};
+    EXPECT_THROW(grid.arrangeRows(1, 3, unchanged, outside), PlatformError);
+}
+
 } // namespace
 } // namespace qorvel

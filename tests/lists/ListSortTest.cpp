@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qorvel {
@@ -125,6 +128,115 @@ TEST_F(ListSortTest, TheViewsAreToldOncePerSort) {
     sortByFileName(grid, collation);
     EXPECT_TRUE(observer.changes.empty()) << "a sorted list changes no cell";
     grid.removeObserver(&observer);
+}
+
+// The sorts as plainly written: every row's key as a string, sorted, every row rebuilt from its
+// parsed key. The sorts must leave exactly these cells and tell the views of exactly the rows
+// whose cells differ.
+Rows rebuiltByFileName(const Rows& rows, Collation& collation) {
+    std::vector<std::string> keys;
+    for (const ListRow& row : rows) {
+        keys.push_back(FormatListLine(row[0], row[1], row[2]));
+    }
+    Rows sorted;
+    for (const std::size_t index : collation.order(keys)) {
+        sorted.push_back(parseListFields(keys[index]));
+    }
+    return sorted;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && blank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && blank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+Rows rebuiltByTitle(const Rows& rows, Collation& collation) {
+    std::vector<std::string> keys;
+    std::vector<std::size_t> keyed;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i][0].empty()) {
+            std::string title = rows[i][2];
+            std::replace(title.begin(), title.end(), ',', '_');
+            keys.push_back(FormatListLine('"' + title + '"', rows[i][1], rows[i][0]));
+            keyed.push_back(i);
+        }
+    }
+    Rows sorted = rows;
+    const std::vector<std::size_t> order = collation.order(keys);
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        ListRow fields = parseListFields(keys[order[i]]);
+        std::string title = trimmed(fields[0]);
+        std::erase(title, '"');
+        sorted[keyed[i]] = {trimmed(fields[2]), fields[1], title};
+    }
+    return sorted;
+}
+
+std::vector<GridRect> changedRows(const Rows& before, const Rows& after) {
+    int top = -1;
+    int bottom = -1;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i]) {
+            top = top < 0 ? static_cast<int>(i) + 1 : top;
+            bottom = static_cast<int>(i) + 1;
+        }
+    }
+    return top < 0 ? std::vector<GridRect>{} : std::vector<GridRect>{{0, top, 2, bottom}};
+}
+
+// Cells that quoting, trimming and the title's rewriting treat each in their own way.
+Rows awkwardRows(unsigned seed, int count) {
+    const std::vector<std::string> paths = {"/p/a.htm",
+                                            "/p/A.htm",
+                                            " /p/pad.htm ",
+                                            "",
+                                            "/p/a b.htm",
+                                            "/p/q\"uote.htm",
+                                            "/p/c,d.htm",
+                                            "\t/p/tab.htm",
+                                            " ",
+                                            "/p/表.htm",
+                                            std::string("/p/nul\0.htm", 11)};
+    const std::vector<std::string> names = {"a.htm", "", "A.HTM", "a b", "\"q\"", "c,d", " "};
+    const std::vector<std::string> titles = {"",           "t",        " padded ", "x,y",
+                                             "say \"hi\"", "\"\"",     ",",        "T",
+                                             "日本,語",    "a\"b,c\"", " , ",      "\t\"x"};
+    std::mt19937 random(seed);
+    Rows rows;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back({paths[random() % paths.size()], names[random() % names.size()],
+                        titles[random() % titles.size()]});
+    }
+    return rows;
+}
+
+TEST_F(ListSortTest, BothSortsLeaveWhatRebuildingEveryRowLeaves) {
+    using Sort = void (*)(StringGrid&, Collation&);
+    using Rebuilt = Rows (*)(const Rows&, Collation&);
+    const std::vector<std::pair<Sort, Rebuilt>> sorts = {{&sortByFileName, &rebuiltByFileName},
+                                                         {&sortByTitle, &rebuiltByTitle}};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        for (const auto& [sort, rebuilt] : sorts) {
+            const Rows rows = awkwardRows(seed, 1 + static_cast<int>(seed % 13) * 3);
+            grid = StringGrid();
+            fill(rows);
+            RectObserver observer;
+            grid.addObserver(&observer);
+            sort(grid, collation);
+            grid.removeObserver(&observer);
+            const Rows expected = rebuilt(rows, collation);
+            ASSERT_EQ(entries(), expected) << "seed " << seed;
+            ASSERT_EQ(observer.changes, changedRows(rows, expected)) << "seed " << seed;
+        }
+    }
 }
 
 } // namespace
