@@ -45,7 +45,8 @@ std::string tooManyScansMessage();
 // repeated over a 34-megapixel picture already take seconds (about 30 ms each), far below
 // maxJpegScans. libjpeg's own progressive script covers a picture about 6 times, an encoder's
 // search for smaller scans about 10; the finest spectral selection, every coefficient in a scan of
-// its own, covers it 64 times, which is still allowed.
+// its own, covers it 64 times, which is still allowed. maxJpegScans still ends a picture whose
+// many scans each cover a small component.
 constexpr int maxJpegPasses = 64;
 std::string tooManyPassesMessage();
 
