@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -18,7 +19,7 @@
 namespace qorvel {
 
 // Why the program ended a decode through the error exit, where libjpeg found no fault.
-enum class JpegStop { none, tooManyScans, cancelled };
+enum class JpegStop { none, tooManyScans, tooManyPasses, cancelled };
 
 struct JpegErrorManager {
     jpeg_error_mgr fields;
@@ -38,6 +39,17 @@ public:
 constexpr int maxJpegScans = 500;
 std::string tooManyScansMessage();
 
+// The most times a picture's scans may cover its 8×8 blocks, counted as a whole picture's worth
+// (a scan of one component covers that component's blocks). Every scan passes over the blocks of
+// its components, whatever part of their coefficients it carries, so a few dozen refinement scans
+// repeated over a 34-megapixel picture already take seconds (about 30 ms each), far below
+// maxJpegScans. libjpeg's own progressive script covers a picture about 6 times, an encoder's
+// search for smaller scans about 10; the finest spectral selection, every coefficient in a scan of
+// its own, covers it 64 times, which is still allowed. maxJpegScans still ends a picture whose
+// many scans each cover a small component.
+constexpr int maxJpegPasses = 64;
+std::string tooManyPassesMessage();
+
 // Sets the manager up; its result goes into the object's err field before jpeg_create_*.
 jpeg_error_mgr* useErrorManager(JpegErrorManager& manager);
 
@@ -51,18 +63,26 @@ template <typename Step> void runJpegStep(JpegErrorManager& manager, Step&& step
         if (manager.stop == JpegStop::tooManyScans) {
             throw PlatformError(tooManyScansMessage());
         }
+        if (manager.stop == JpegStop::tooManyPasses) {
+            throw PlatformError(tooManyPassesMessage());
+        }
         throw PlatformError(jpegErrorMessage(manager.fields.msg_code));
     }
     step();
 }
 
 // libjpeg's progress monitor of a decode: it ends the decode through the error exit (see
-// JpegStop) once the picture has more than maxJpegScans scans, or as soon as the cancel flag, when
-// there is one, is set. libjpeg calls it for every row group it decodes, so a cancel takes effect
-// within a few milliseconds even during the first pass over a progressive picture.
+// JpegStop) once the picture has more than maxJpegScans scans or its scans cover it more than
+// maxJpegPasses times, or as soon as the cancel flag, when there is one, is set. libjpeg calls it
+// for every row group it decodes and after reading each scan's header, before the scan's data, so
+// a cancel takes effect within a few milliseconds even during the first pass over a progressive
+// picture, and the scan that goes past a limit is refused before it is decoded.
 struct JpegDecodeWatch {
     jpeg_progress_mgr fields{};
     const std::atomic<bool>* cancel = nullptr;
+    // The scans counted so far and the blocks they cover.
+    int countedScans = 0;
+    std::uint64_t coveredBlocks = 0;
 };
 
 // Installs the watch on a decoder whose err field holds a JpegErrorManager.

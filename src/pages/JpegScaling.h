@@ -56,7 +56,8 @@ public:
     std::uint64_t decodingMemory() const;
 
     // The picture stretched to the height and encoded; once per object. A picture of more than
-    // maxJpegScans scans gives tooManyScansMessage(). Decodes in row order and
+    // maxJpegScans scans gives tooManyScansMessage(), one whose scans cover it more than
+    // maxJpegPasses times tooManyPassesMessage(). Decodes in row order and
     // keeps one source row and one target row: rows that no target row shows are skipped
     // (decoded and dropped on the greyscale path, whose dithering runs across rows).
     std::string scaledToHeight(std::int32_t height);

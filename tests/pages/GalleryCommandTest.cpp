@@ -131,12 +131,12 @@ TEST_F(GalleryCommandTest, CancellingEndsTheCommandWithoutAMessage) {
 }
 
 TEST_F(GalleryCommandTest, CancellingStopsAPictureBeingDecoded) {
-    // Hundreds of refinement scans over a large picture: seconds of decoding.
+    // Refinement scans over a large picture, as many as allowed: seconds of decoding.
     const std::string slow = folder.write(
         "pics/slow.jpg",
         withLastScanRepeated(
             makeJpeg({.width = 2048, .height = 2048, .greyscale = true, .progressive = true}),
-            maxJpegScans - 6));
+            maxJpegPasses - 6));
     addEntry(slow);
     addEntry(picture("after.jpg", 64, 48));
     QTimer::singleShot(200, form.get(), [this] {
@@ -152,11 +152,12 @@ TEST_F(GalleryCommandTest, CancellingStopsAPictureBeingDecoded) {
 }
 
 TEST_F(GalleryCommandTest, APictureOfTooManyScansEndsTheGalleryWithItsMessage) {
-    addEntry(folder.write(
-        "pics/scans.jpg",
-        withLastScanRepeated(makeJpeg({.greyscale = true, .progressive = true}), maxJpegScans)));
+    // libjpeg's grey script has 6 scans, each over the whole picture.
+    addEntry(folder.write("pics/scans.jpg",
+                          withLastScanRepeated(makeJpeg({.greyscale = true, .progressive = true}),
+                                               maxJpegPasses + 1 - 6)));
     writeGallery();
-    EXPECT_EQ(failureText(), shown(tooManyScansMessage()));
+    EXPECT_EQ(failureText(), shown(tooManyPassesMessage()));
     EXPECT_FALSE(exists(pagePath()));
 }
 

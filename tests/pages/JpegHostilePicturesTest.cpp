@@ -141,9 +141,21 @@ TEST(JpegHostilePicturesTest, EndWithAClearFailureOrTheRightPictureInBoundedMemo
         std::string(30000 / 8 * 30000 / 8 / 8, '\0');
     const std::string tall = makeJpeg({.width = 480, .height = 640, .progressive = true});
     const std::string photo = makeJpeg({.width = 640, .height = 480});
-    // A grey progressive picture has 6 scans, a colour one 10.
-    const std::string manyScans = withLastScanRepeated(greyProgressive, maxJpegScans + 1 - 6);
-    const std::string mostScans = withLastScanRepeated(progressive, maxJpegScans - 10);
+    // Scans that cover little of the picture reach the scan limit before the pass limit.
+    const std::string smallScans = makeJpeg({.width = 160,
+                                             .height = 320,
+                                             .progressive = true,
+                                             .script = ProgressiveScript::smallLastScan});
+    const int smallScanCount = readJpegFacts(smallScans).scanCount;
+    const std::string manyScans =
+        withLastScanRepeated(smallScans, maxJpegScans + 1 - smallScanCount);
+    const std::string mostScans = withLastScanRepeated(smallScans, maxJpegScans - smallScanCount);
+    // libjpeg's grey script has 6 scans, each over the whole picture.
+    const std::string mostPasses = withLastScanRepeated(greyProgressive, maxJpegPasses - 6);
+    const std::string tooManyPasses = withLastScanRepeated(greyProgressive, maxJpegPasses + 1 - 6);
+    const auto genuine = [](ProgressiveScript script) {
+        return makeJpeg({.width = 200, .height = 120, .progressive = true, .script = script});
+    };
 
     const std::vector<HostileCase> cases = {
         {"65500x65500 baseline, 16 bytes of data", hugeColour, tooSmall(hugeColour, 65500, 65500)},
@@ -160,6 +172,13 @@ TEST(JpegHostilePicturesTest, EndWithAClearFailureOrTheRightPictureInBoundedMemo
          [](std::int32_t height) { return zeroWidthMessage(height, 1, 65500); }},
         {"progressive, one scan too many", manyScans, fails(tooManyScansMessage())},
         {"progressive, as many scans as allowed", mostScans, decodes},
+        {"progressive, refinements over the picture repeated", tooManyPasses,
+         fails(tooManyPassesMessage())},
+        {"progressive, as many passes as allowed", mostPasses, decodes},
+        {"progressive, a band per coefficient", genuine(ProgressiveScript::bandPerCoefficient),
+         decodes},
+        {"progressive, the deepest refinement", genuine(ProgressiveScript::deepestRefinement),
+         decodes},
         {"Adobe CMYK", makeJpeg({.stored = StoredColours::cmyk}),
          fails(jpegErrorMessage(JERR_CONVERSION_NOTIMPL))},
         {"Adobe YCCK", makeJpeg({.stored = StoredColours::ycck}),

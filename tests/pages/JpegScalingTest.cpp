@@ -219,12 +219,13 @@ TEST_F(JpegScalingTest, TheHeaderIsReadBeforeTheHeightIsKnown) {
 }
 
 TEST_F(JpegScalingTest, ACancelEndsTheDecodeWhereverItIs) {
-    // Hundreds of refinement scans over a large picture: seconds of decoding before the first row.
+    // Refinement scans over a large picture, as many as allowed: seconds of decoding before the
+    // first row.
     const std::string slow = folder.write(
         "slow.jpg",
         withLastScanRepeated(
             makeJpeg({.width = 2048, .height = 2048, .greyscale = true, .progressive = true}),
-            maxJpegScans - 6));
+            maxJpegPasses - 6));
     const std::string small = picture("small.jpg", {.width = 640, .height = 480});
     struct Case {
         const char* name;

@@ -113,12 +113,73 @@ std::size_t headerSegment(const std::string& bytes, bool (*wanted)(int marker)) 
     throw std::runtime_error("no such JPEG header segment");
 }
 
+struct ScanScript {
+    std::vector<jpeg_scan_info> scans;
+    int components = 0;
+
+    void add(int component, int first, int last, int high, int low) {
+        jpeg_scan_info scan{};
+        scan.comps_in_scan = 1;
+        scan.component_index[0] = component;
+        scan.Ss = first;
+        scan.Se = last;
+        scan.Ah = high;
+        scan.Al = low;
+        scans.push_back(scan);
+    }
+    // The DC coefficients of all components in one scan.
+    void addDc(int high, int low) {
+        add(0, 0, 0, high, low);
+        scans.back().comps_in_scan = components;
+        for (int c = 0; c < components; ++c) {
+            scans.back().component_index[c] = c;
+        }
+    }
+};
+
+std::vector<jpeg_scan_info> scanScript(ProgressiveScript script, int components) {
+    ScanScript s{.scans = {}, .components = components};
+    switch (script) {
+    case ProgressiveScript::standard:
+        break;
+    case ProgressiveScript::bandPerCoefficient:
+        s.addDc(0, 0);
+        for (int c = 0; c < components; ++c) {
+            for (int k = 1; k < DCTSIZE2; ++k) {
+                s.add(c, k, k, 0, 0);
+            }
+        }
+        break;
+    case ProgressiveScript::deepestRefinement:
+        for (int low = 10; low >= 0; --low) {
+            const int high = low == 10 ? 0 : low + 1;
+            s.addDc(high, low);
+            for (int c = 0; c < components; ++c) {
+                s.add(c, 1, DCTSIZE2 - 1, high, low);
+            }
+        }
+        break;
+    case ProgressiveScript::smallLastScan:
+        s.addDc(0, 1);
+        for (int c = 0; c < components; ++c) {
+            s.add(c, 1, DCTSIZE2 - 1, 0, 1);
+        }
+        s.addDc(1, 0);
+        for (int c = 0; c < components; ++c) {
+            s.add(c, 1, DCTSIZE2 - 1, 1, 0);
+        }
+        break;
+    }
+    return s.scans;
+}
+
 } // namespace
 
 std::string makeJpeg(const PictureSpec& spec) {
     CompressObject encoder;
     const bool fourComponents = !spec.greyscale && spec.stored != StoredColours::ycbcr;
     const int components = spec.greyscale ? 1 : (fourComponents ? 4 : 3);
+    const std::vector<jpeg_scan_info> script = scanScript(spec.script, components);
     runJpegStep(encoder.errors, [&] {
         jpeg_mem_dest(&encoder.info, &encoder.buffer, &encoder.size);
         encoder.info.image_width = spec.width;
@@ -134,6 +195,14 @@ std::string makeJpeg(const PictureSpec& spec) {
         encoder.info.restart_in_rows = spec.restartRows;
         if (spec.progressive) {
             jpeg_simple_progression(&encoder.info);
+            if (!script.empty()) {
+                encoder.info.scan_info = script.data();
+                encoder.info.num_scans = static_cast<int>(script.size());
+            }
+            if (spec.script == ProgressiveScript::smallLastScan) {
+                encoder.info.comp_info[0].h_samp_factor = 4;
+                encoder.info.comp_info[0].v_samp_factor = 2;
+            }
         }
         jpeg_start_compress(&encoder.info, TRUE);
     });

@@ -13,12 +13,21 @@ namespace qorvel::testing {
 // Adobe file, CMYK as they are or transformed to YCCK.
 enum class StoredColours { ycbcr, cmyk, ycck };
 
+// The scans of a progressive picture: libjpeg's standard script; the finest spectral selection,
+// every coefficient of every component in a scan of its own (bandPerCoefficient); all
+// coefficients sent ten bits short and refined bit by bit, the deepest refinement libjpeg writes
+// (deepestRefinement); or, for a colour picture whose luminance is sampled 4×2 times as densely as
+// its chrominance, a script ending with a refinement scan of the last component alone, which
+// covers a tenth of the picture's blocks (smallLastScan).
+enum class ProgressiveScript { standard, bandPerCoefficient, deepestRefinement, smallLastScan };
+
 struct PictureSpec {
     std::uint32_t width = 64;
     std::uint32_t height = 48;
     bool greyscale = false;
     StoredColours stored = StoredColours::ycbcr;
     bool progressive = false;
+    ProgressiveScript script = ProgressiveScript::standard;
     // Restart markers every this many MCU rows; 0 for none.
     int restartRows = 0;
     int quality = 90;
