@@ -2,7 +2,9 @@
 
 #include "base/CodePage.h"
 #include "base/TextLineFile.h"
+#include "pages/ExifOrientation.h"
 #include "pages/JpegLibrary.h"
+#include "pages/OrientedSampling.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -168,11 +170,13 @@ struct JpegPicture::Decoder {
     std::uintmax_t fileBytes = 0;
     jpeg_decompress_struct info{};
     JpegErrorManager errors{};
+    int orientation = uprightOrientation;
 
     ~Decoder() { jpeg_destroy_decompress(&info); }
 };
 
-JpegPicture::JpegPicture(const std::string& path) : decoder_(std::make_unique<Decoder>()) {
+JpegPicture::JpegPicture(const std::string& path, bool followExifOrientation)
+    : decoder_(std::make_unique<Decoder>()) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         throw PlatformError(fileOpenMessage(path));
@@ -189,9 +193,15 @@ JpegPicture::JpegPicture(const std::string& path) : decoder_(std::make_unique<De
     runJpegStep(decoder.errors, [&] { jpeg_create_decompress(&info); });
     runJpegStep(decoder.errors, [&] {
         jpeg_stdio_src(&info, file);
+        if (followExifOrientation) {
+            keepExifSegments(info);
+        }
         jpeg_read_header(&info, TRUE);
         applyDecodingSettings(info);
     });
+    if (followExifOrientation) {
+        decoder.orientation = exifOrientation(info);
+    }
 }
 
 JpegPicture::~JpegPicture() = default;
@@ -204,13 +214,20 @@ std::uint32_t JpegPicture::height() const {
     return decoder_->info.image_height;
 }
 
+int JpegPicture::orientation() const {
+    return decoder_->orientation;
+}
+
 std::string JpegPicture::scaledToHeight(std::int32_t height) {
     if (height <= 0) {
         throw PlatformError(heightNotPositiveMessage(height));
     }
-    const std::int64_t width = scaledWidth(height, this->width(), this->height());
+    const int orientation = decoder_->orientation;
+    const std::uint32_t sourceWidth = uprightWidth(orientation, this->width(), this->height());
+    const std::uint32_t sourceHeight = uprightHeight(orientation, this->width(), this->height());
+    const std::int64_t width = scaledWidth(height, sourceWidth, sourceHeight);
     if (width == 0) {
-        throw PlatformError(zeroWidthMessage(height, this->width(), this->height()));
+        throw PlatformError(zeroWidthMessage(height, sourceWidth, sourceHeight));
     }
     if (width > maxScaledPixels / height) {
         throw PlatformError(pictureTooLargeMessage(width, height));
@@ -235,18 +252,39 @@ std::string JpegPicture::scaledToHeight(std::int32_t height) {
                                          static_cast<std::size_t>(info.output_components));
     std::vector<unsigned char> targetRow(std::size_t{targetWidth} * rgbComponents);
     unsigned char* sourceRows[1] = {sourceRow.data()};
+    // Decodes down to the stored row, which must lie below the rows read before.
+    const auto readSourceRow = [&](std::uint32_t sampled) {
+        runJpegStep(errors, [&] {
+            if (!mustDecodeEveryRow && sampled > info.output_scanline) {
+                jpeg_skip_scanlines(&info, sampled - info.output_scanline);
+            }
+            while (info.output_scanline <= sampled) {
+                jpeg_read_scanlines(&info, sourceRows, 1);
+            }
+        });
+    };
+    if (orientation != uprightOrientation) {
+        OrientedSampling sampling(orientation, info.output_width, info.output_height, targetWidth,
+                                  targetHeight);
+        std::vector<unsigned char> rgbRow(std::size_t{info.output_width} * rgbComponents);
+        const std::vector<std::uint32_t>& storedRows = sampling.storedRows();
+        for (std::size_t i = 0; i < storedRows.size(); ++i) {
+            readSourceRow(storedRows[i]);
+            stretchRow(info, sourceRow.data(), rgbRow.data(), info.output_width);
+            sampling.takeStoredRow(i, rgbRow.data());
+        }
+        for (std::uint32_t y = 0; y < targetHeight; ++y) {
+            sampling.targetRow(y, targetRow.data());
+            encoder.writeRow(targetRow.data());
+        }
+        jpeg_abort_decompress(&info);
+        return encoder.finish();
+    }
     std::int64_t rowInTarget = -1;
     for (std::uint32_t y = 0; y < targetHeight; ++y) {
         const std::uint32_t sampled = nearestSource(y, targetHeight, info.output_height);
         if (sampled != rowInTarget) {
-            runJpegStep(errors, [&] {
-                if (!mustDecodeEveryRow && sampled > info.output_scanline) {
-                    jpeg_skip_scanlines(&info, sampled - info.output_scanline);
-                }
-                while (info.output_scanline <= sampled) {
-                    jpeg_read_scanlines(&info, sourceRows, 1);
-                }
-            });
+            readSourceRow(sampled);
             stretchRow(info, sourceRow.data(), targetRow.data(), targetWidth);
             rowInTarget = sampled;
         }
@@ -257,14 +295,14 @@ std::string JpegPicture::scaledToHeight(std::int32_t height) {
     return encoder.finish();
 }
 
-std::string scaledJpeg(const std::string& source, std::int32_t height) {
-    JpegPicture picture(source);
+std::string scaledJpeg(const std::string& source, std::int32_t height, bool followExifOrientation) {
+    JpegPicture picture(source, followExifOrientation);
     return picture.scaledToHeight(height);
 }
 
 void ScaleJpegToHeight(const std::string& source, std::int32_t height,
-                       const std::string& destination) {
-    writeFileBytes(destination, scaledJpeg(source, height));
+                       const std::string& destination, bool followExifOrientation) {
+    writeFileBytes(destination, scaledJpeg(source, height, followExifOrientation));
 }
 
 } // namespace qorvel

@@ -7,9 +7,10 @@
 
 namespace qorvel {
 
-ThumbnailPipeline::ThumbnailPipeline(std::vector<GalleryPicture> pictures, unsigned workerCount)
-    : pictures_(std::move(pictures)), results_(pictures_.size()),
-      window_(2 * std::max(1u, workerCount)) {
+ThumbnailPipeline::ThumbnailPipeline(std::vector<GalleryPicture> pictures, unsigned workerCount,
+                                     bool followExifOrientation)
+    : pictures_(std::move(pictures)), followExifOrientation_(followExifOrientation),
+      results_(pictures_.size()), window_(2 * std::max(1u, workerCount)) {
     const std::size_t threads = std::min<std::size_t>(std::max(1u, workerCount), pictures_.size());
     for (std::size_t i = 0; i < threads; ++i) {
         workers_.emplace_back([this] { work(); });
@@ -40,7 +41,8 @@ void ThumbnailPipeline::work() {
         lock.unlock();
         Result result;
         try {
-            result.bytes = scaledJpeg(pictures_[index].source, thumbnailHeight);
+            result.bytes =
+                scaledJpeg(pictures_[index].source, thumbnailHeight, followExifOrientation_);
         } catch (...) {
             result.failure = std::current_exception();
         }
@@ -51,32 +53,40 @@ void ThumbnailPipeline::work() {
 }
 
 bool ThumbnailPipeline::writeNext(std::chrono::milliseconds timeout) {
+    const std::optional<Outcome> outcome = takeNext(timeout);
+    if (outcome && outcome->failure) {
+        std::rethrow_exception(outcome->failure);
+    }
+    return outcome.has_value();
+}
+
+std::optional<ThumbnailPipeline::Outcome>
+ThumbnailPipeline::takeNext(std::chrono::milliseconds timeout) {
     Result result;
+    const std::size_t index = written_;
     {
         std::unique_lock lock(mutex_);
-        const std::size_t index = written_;
         if (index == pictures_.size()) {
-            return false;
+            return std::nullopt;
         }
         const bool ready = resultReady_.wait_for(lock, timeout, [&] {
             return results_[index].bytes.has_value() || results_[index].failure != nullptr;
         });
         if (!ready) {
-            return false;
+            return std::nullopt;
         }
         result = std::move(results_[index]);
         results_[index] = Result{};
     }
-    if (result.failure) {
-        std::rethrow_exception(result.failure);
+    if (!result.failure) {
+        writeFileBytes(pictures_[index].thumbnail, *result.bytes);
     }
-    writeFileBytes(pictures_[written_].thumbnail, *result.bytes);
     {
         const std::lock_guard lock(mutex_);
         ++written_;
     }
     slotFree_.notify_all();
-    return true;
+    return Outcome{index, result.failure};
 }
 
 unsigned thumbnailWorkerCount() {

@@ -19,7 +19,9 @@ namespace qorvel {
 
 class ThumbnailPipeline {
 public:
-    ThumbnailPipeline(std::vector<GalleryPicture> pictures, unsigned workerCount);
+    // Following the EXIF orientation, each picture is scaled as it stands upright.
+    ThumbnailPipeline(std::vector<GalleryPicture> pictures, unsigned workerCount,
+                      bool followExifOrientation = false);
     // Stops the workers; a picture being scaled is finished and dropped.
     ~ThumbnailPipeline();
     ThumbnailPipeline(const ThumbnailPipeline&) = delete;
@@ -30,6 +32,18 @@ public:
     // JPEG, or its thumbnail cannot be written) is raised: the thumbnails before it are on disk,
     // none after.
     bool writeNext(std::chrono::milliseconds timeout);
+
+    // What became of one picture: its thumbnail written, or the failure of the picture (it cannot
+    // be opened, is no JPEG, gives no thumbnail) that left it without one.
+    struct Outcome {
+        std::size_t index;
+        std::exception_ptr failure;
+    };
+    // As writeNext, but a picture's failure is handed back and the next picture follows; a
+    // thumbnail that cannot be written is still raised. Empty when none was ready in time.
+    std::optional<Outcome> takeNext(std::chrono::milliseconds timeout);
+
+    // The pictures done, in list order: written, or handed back by takeNext.
     std::size_t writtenCount() const { return written_; }
     std::size_t pictureCount() const { return pictures_.size(); }
 
@@ -41,6 +55,7 @@ private:
     void work();
 
     std::vector<GalleryPicture> pictures_;
+    bool followExifOrientation_;
     std::vector<Result> results_;
     // How far ahead of the writer the workers may run, so that a failure wastes little work.
     std::size_t window_;
