@@ -14,10 +14,18 @@ namespace {
 
 constexpr std::size_t optionCount = 4;
 constexpr std::size_t settingsLineCount = 10;
+// Lines 6 to 8, counted from 0.
+constexpr std::size_t firstGalleryLine = 5;
+constexpr std::size_t galleryOptionCount = 3;
 
 std::array<bool*, optionCount> optionsInFileOrder(OptionStates& states) {
     return {&states.noDeleteConfirm, &states.openAfterWrite, &states.cellEdit,
             &states.titleFromSelected};
+}
+
+std::array<bool*, galleryOptionCount> galleryOptionsInFileOrder(OptionStates& states) {
+    return {&states.gallery.followExifOrientation, &states.gallery.skipUnreadablePictures,
+            &states.gallery.keepCurrentThumbnails};
 }
 
 } // namespace
@@ -37,6 +45,13 @@ OptionStates applySettingsFile(const std::string& path, OptionStates design) {
             *options[i] = false;
         }
     }
+    const auto galleryOptions = galleryOptionsInFileOrder(design);
+    for (std::size_t i = 0; i < galleryOptionCount; ++i) {
+        const std::size_t line = firstGalleryLine + i;
+        if (line < lines.size() && parsePlatformInteger(lines[line]) == 1) {
+            *galleryOptions[i] = true;
+        }
+    }
     return design;
 }
 
@@ -48,6 +63,10 @@ std::vector<std::string> settingsLines(const OptionStates& states) {
         lines.emplace_back(*option ? "0" : "1");
     }
     lines.resize(settingsLineCount, "0");
+    const auto galleryOptions = galleryOptionsInFileOrder(copy);
+    for (std::size_t i = 0; i < galleryOptionCount; ++i) {
+        lines[firstGalleryLine + i] = *galleryOptions[i] ? "1" : "0";
+    }
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/GalleryOptions.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,8 +9,10 @@
 namespace qorvel {
 
 // The four options of the menu "設定"; true is checked (on). The window's design has all on.
+// The options of its submenu "画像ギャラリー" are off in the design.
 struct OptionStates {
     bool noDeleteConfirm = true, openAfterWrite = true, cellEdit = true, titleFromSelected = true;
+    GalleryOptions gallery{};
 
     bool operator==(const OptionStates&) const = default;
 };
@@ -18,11 +22,15 @@ struct OptionStates {
 // other number keeps the option as it was. Failures, in the order they are met: the file cannot
 // be opened ("ファイル %s は開けません"); a line that is no integer ("'%s' は整数ではありません");
 // fewer than four lines (the list-index error with the number of lines). No option changes
-// when one of them is raised.
+// when one of them is raised. Lines 6, 7 and 8 hold the gallery options followExifOrientation,
+// skipUnreadablePictures and keepCurrentThumbnails: a line that reads as exactly 1 turns its
+// option on; a missing line, another number or a text that is no integer leaves it as the design
+// sets it (off), without an error, since lines past the fourth used to be never read.
 OptionStates applySettingsFile(const std::string& path, OptionStates design);
 
 // The ten lines written: "1" for an option that is off, "0" for one that is on, in the order
-// noDeleteConfirm, openAfterWrite, cellEdit, titleFromSelected; lines 5 to 10 are "0".
+// noDeleteConfirm, openAfterWrite, cellEdit, titleFromSelected; line 5 is "0"; lines 6 to 8 are
+// "1" for a gallery option that is on, "0" for one that is off; lines 9 and 10 are "0".
 std::vector<std::string> settingsLines(const OptionStates& states);
 // Replaces the file's content with settingsLines; "ファイル %s を作成できません" when it
 // cannot be made.
