@@ -270,6 +270,7 @@ std::string JpegPicture::scaledToHeight(std::int32_t height) {
         const std::vector<std::uint32_t>& storedRows = sampling.storedRows();
         for (std::size_t i = 0; i < storedRows.size(); ++i) {
             readSourceRow(storedRows[i]);
+            // The whole stored row as RGB (the greyscale path gives palette indexes).
             stretchRow(info, sourceRow.data(), rgbRow.data(), info.output_width);
             sampling.takeStoredRow(i, rgbRow.data());
         }
