@@ -2,7 +2,11 @@
 // EXIF block (orientations 6, 8, 3 and 1 in turn, as a phone's pictures):
 //  - the gallery made a second time keeping its current thumbnails, against the first run (all
 //    options off, an empty thumbnail folder);
-//  - the gallery following the EXIF orientation, against ignoring it.
+//  - the gallery following the EXIF orientation, against ignoring it;
+//  - the peak memory of scaling one 16000×12000 picture stored sideways (orientation 6) to a
+//    thumbnail and to a height of 12000, following the orientation and ignoring it: followed, the
+//    samples the target shows are kept (at most 3 bytes a pixel of the smaller of the target and
+//    the picture).
 // The case and its reference run in turn, round after round; each figure is the median over the
 // rounds, of the wall-clock time and of the CPU time of all threads, which other work on a shared
 // machine disturbs less.
@@ -14,17 +18,24 @@
 
 #include "base/TextLineFile.h"
 #include "pages/JpegGalleryRun.h"
+#include "pages/JpegScaling.h"
 #include "pages/JpegTestPictures.h"
 #include "pages/ThumbnailPipeline.h"
 
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -137,6 +148,66 @@ struct Pair {
     }
 };
 
+long statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+
+// The peak resident memory that the work adds, measured in a child process whose peak is reset
+// first (writing 5 to clear_refs), in megabytes.
+double peakMegabytes(const std::function<void()>& work) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        throw std::runtime_error("pipe");
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = statusKilobytes("VmRSS");
+        work();
+        const double megabytes = static_cast<double>(statusKilobytes("VmHWM") - before) / 1024.0;
+        if (write(pipeEnds[1], &megabytes, sizeof megabytes) != sizeof megabytes) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    double megabytes = -1;
+    if (read(pipeEnds[0], &megabytes, sizeof megabytes) != sizeof megabytes) {
+        megabytes = -1;
+    }
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return megabytes;
+}
+
+void printPeakMemory(const std::string& folder) {
+    std::printf("\nMaking one 16000x12000 picture stored sideways ...\n");
+    std::fflush(stdout);
+    const std::string large = folder + "/large.jpg";
+    qorvel::writeFileBytes(
+        large,
+        qorvel::testing::withApp1Segment(
+            qorvel::testing::makeJpeg({.width = 16000, .height = 12000, .quality = 75, .noise = 8}),
+            qorvel::testing::exifOrientationBlock(6)));
+    for (const std::int32_t height : {50, 12000}) {
+        const double ignored = peakMegabytes(
+            [&] { benchmark::DoNotOptimize(qorvel::scaledJpeg(large, height, false)); });
+        const double followed = peakMegabytes(
+            [&] { benchmark::DoNotOptimize(qorvel::scaledJpeg(large, height, true)); });
+        std::printf("Peak memory, scaled to height %d: orientation ignored %.1f MB, followed "
+                    "%.1f MB\n",
+                    height, ignored, followed);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +236,7 @@ int main(int argc, char** argv) {
                 qorvel::thumbnailWorkerCount());
     keeping.print();
     orientation.print();
+    printPeakMemory(folder);
     std::filesystem::remove_all(folder);
     return 0;
 }
