@@ -9,8 +9,12 @@
 // axes), so a target row can need a pixel of every stored row. The decoder gives the stored rows
 // top to bottom; the samples the target shows are kept as they arrive: one pixel for every
 // distinct upright column and row the target samples. That is at most min(w, W') × min(h, H')
-// pixels, never more than the target or the stored picture (for a 50-pixel thumbnail, 50 rows of
-// the thumbnail's width), and then the target rows are read from them.
+// pixels, never more than the target or the stored picture, and then the target rows are read
+// from them. For a 50-pixel thumbnail that is 50 rows of the thumbnail's width; for a large
+// resize it is 3 bytes a pixel of the smaller of target and picture (about 310 MB to scale a
+// 16000×12000 photo stored sideways to a height of 12000), where the picture stored upright needs
+// one row. Decoding the picture once per band of target rows would bound it further, at the cost
+// of as many decodes.
 
 #include <cstdint>
 #include <vector>

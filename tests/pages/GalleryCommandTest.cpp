@@ -140,7 +140,9 @@ TEST_F(GalleryCommandTest, TurnedPicturesStandUprightAndCurrentThumbnailsAreKept
     writeGallery();
     EXPECT_EQ(failureText(), QString());
     EXPECT_EQ(readJpegFacts(readBytes(thumbnail("PHONE.JPG"))).width, 37u);
-    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    // Whole seconds, which every file system keeps exactly.
+    const auto past = std::chrono::floor<std::chrono::seconds>(
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     std::filesystem::last_write_time(phone, past - std::chrono::hours(1));
     std::filesystem::last_write_time(thumbnail("PHONE.JPG"), past);
     writeGallery();

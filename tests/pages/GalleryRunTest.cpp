@@ -132,6 +132,11 @@ TEST_F(GalleryRunTest, TheMessageNamesTwentyPicturesAndCountsTheRest) {
               std::string::npos);
 }
 
+// Now less the offset, in whole seconds, which every file system keeps exactly.
+fs::file_time_type secondsAgo(std::chrono::seconds offset) {
+    return std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - offset);
+}
+
 // Gives the file the modification time now + offset.
 void setTime(const std::string& path, std::chrono::seconds offset) {
     fs::last_write_time(path, fs::file_time_type::clock::now() + offset);
@@ -145,7 +150,7 @@ TEST_F(GalleryRunTest, KeepingThumbnailsMakesOnlyTheChangedPictureAgain) {
     run(paths, {.keepCurrentThumbnails = true});
     const std::vector<std::string> names = {"P0.JPG", "P1.JPG", "P2.JPG", "P3.JPG", "P4.JPG"};
     // The pictures an hour old, their thumbnails half an hour; then one picture touched.
-    const fs::file_time_type kept = fs::file_time_type::clock::now() - std::chrono::minutes(30);
+    const fs::file_time_type kept = secondsAgo(std::chrono::minutes(30));
     for (std::size_t i = 0; i < paths.size(); ++i) {
         fs::last_write_time(paths[i], kept - std::chrono::minutes(30));
         fs::last_write_time(thumbnail(names[i]), kept);
@@ -190,7 +195,7 @@ TEST_F(GalleryRunTest, WhichThumbnailsAreCurrent) {
         {"49 high", scaledJpeg(source, 49), std::chrono::seconds(10), false},
         {"no JPEG", "<HTML>", std::chrono::seconds(10), false},
     };
-    const auto pictureTime = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const fs::file_time_type pictureTime = secondsAgo(std::chrono::hours(1));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         fs::remove(thumb);
