@@ -103,7 +103,7 @@ const std::vector<Writer>& writers() {
              s.form->RichEdit1->setPlainText("<HTML>\nthe edited source\n</HTML>");
              s.form->BitBtn1->click();
          },
-         false, textBoxWriteMessage},
+         false, false, textBoxWriteMessage},
     };
     return table;
 }
@@ -185,7 +185,7 @@ const std::vector<Fault>& faults() {
              EXPECT_EQ(::mkfifo(firstWrite.c_str(), 0644), 0);
              return folder + "/" + name;
          },
-         fileCreateMessage,
+         createError,
          [](const std::string&, const std::string&, const std::string& failingWrite) {
              EXPECT_TRUE(fs::is_fifo(failingWrite));
          }},

@@ -255,7 +255,8 @@ TEST_F(DecodedTitleTest, TheDecodedTextEndsAtItsFirstNul) {
     TitleReadBuffer buffer;
     const std::string nul = folder.write("nul.html", "<title>ab\0c</title>"s);
     EXPECT_EQ(GetDecodedHtmlTitle(nul, utf8, buffer), u"");
-    EXPECT_EQ(GetDecodedHtmlTitle("/dev/zero", utf8, buffer), u"");
+    const std::string zeros = folder.write("zeros.html", std::string(200000, '\0'));
+    EXPECT_EQ(GetDecodedHtmlTitle(zeros, utf8, buffer), u"");
     const std::string utf16 = folder.write("utf16.html", newsUtf16);
     EXPECT_EQ(GetDecodedHtmlTitle(utf16, utf8, buffer), utf8.toUtf16(newsUtf8));
 }
