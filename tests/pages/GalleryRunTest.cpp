@@ -83,10 +83,12 @@ TEST_F(GalleryRunTest, AnUnreadablePictureEndsTheGalleryUnlessSkipped) {
     try {
         run(paths, {});
         FAIL() << "no failure raised";
-    } catch (const PlatformError& error) {
+    } catch (const GalleryPictureError& error) {
         EXPECT_EQ(error.what(), jpegErrorMessage(JERR_NO_SOI));
+        EXPECT_EQ(error.path(), bad);
     }
     EXPECT_FALSE(fs::exists(pagePath()));
+    EXPECT_TRUE(fs::exists(thumbnail("FIRST.JPG")));
     EXPECT_FALSE(fs::exists(thumbnail("LAST.JPG")));
 
     const std::vector<LeftOutPicture> leftOut = run(paths, {.skipUnreadablePictures = true});
@@ -173,6 +175,29 @@ TEST_F(GalleryRunTest, KeepingThumbnailsMakesOnlyTheChangedPictureAgain) {
     run(paths, {});
     for (const std::string& name : names) {
         EXPECT_NE(fs::last_write_time(thumbnail(name)), kept) << name;
+    }
+}
+
+TEST_F(GalleryRunTest, ASkippedPictureAfterKeptThumbnailsIsNamedByItsPlaceInTheList) {
+    const std::string first = picture("first.jpg");
+    const std::string bad = folder.write("pics/bad.jpg", "no picture at all");
+    const std::string last = picture("last.jpg");
+    run({first, last}, {});
+    setTime(first, std::chrono::hours(-2));
+    setTime(thumbnail("FIRST.JPG"), std::chrono::hours(-1));
+    setTime(last, std::chrono::seconds(0));
+
+    const GalleryOptions options{.skipUnreadablePictures = true, .keepCurrentThumbnails = true};
+    const std::vector<LeftOutPicture> leftOut = run({first, bad, last}, options);
+    ASSERT_EQ(leftOut.size(), 1u);
+    EXPECT_EQ(leftOut[0].index, 1u);
+    EXPECT_EQ(leftOut[0].path, bad);
+    EXPECT_EQ(readBytes(pagePath()), pageOf({first, last}));
+    try {
+        run({first, bad, last}, {.keepCurrentThumbnails = true});
+        FAIL() << "no failure raised";
+    } catch (const GalleryPictureError& error) {
+        EXPECT_EQ(error.path(), bad);
     }
 }
 
