@@ -96,12 +96,14 @@ void sortList(FileList& list, SortKey key) {
     }
 }
 
-void writePage(const FileList& list, PageKind kind, const std::string& pagePath, unsigned jobs,
-               bool showProgress) {
+std::vector<LeftOutPicture> writePage(const FileList& list, PageKind kind,
+                                      const std::string& pagePath, unsigned jobs, bool showProgress,
+                                      const GalleryOptions& gallery) {
     stopIfInterrupted();
     const Conventions& host = Conventions::host();
     std::size_t written = 0;
     std::size_t total = 0;
+    std::vector<LeftOutPicture> leftOut;
     try {
         switch (kind) {
         case PageKind::List:
@@ -115,16 +117,16 @@ void writePage(const FileList& list, PageKind kind, const std::string& pagePath,
             break;
         case PageKind::Jpeg: {
             std::optional<ProgressBar> progress;
-            writeJpegGallery(host, list.grid, pagePath, GalleryOptions{}, jobs,
-                             [&](std::size_t done, std::size_t pictures) {
-                                 written = done;
-                                 total = pictures;
-                                 if (!progress) {
-                                     progress.emplace(showProgress, total, "thumbnails");
-                                 }
-                                 progress->show(done);
-                                 stopIfInterrupted();
-                             });
+            leftOut = writeJpegGallery(host, list.grid, pagePath, gallery, jobs,
+                                       [&](std::size_t done, std::size_t pictures) {
+                                           written = done;
+                                           total = pictures;
+                                           if (!progress) {
+                                               progress.emplace(showProgress, total, "thumbnails");
+                                           }
+                                           progress->show(done);
+                                           stopIfInterrupted();
+                                       });
             break;
         }
         }
@@ -136,6 +138,13 @@ void writePage(const FileList& list, PageKind kind, const std::string& pagePath,
         throw Interrupted{interruption.signal,
                           fill(tr("stopped: {1} of {2} thumbnails written, no page written"),
                                {std::to_string(written), std::to_string(total)})};
+    }
+    return leftOut;
+}
+
+void reportLeftOutPictures(const std::vector<LeftOutPicture>& leftOut) {
+    for (const LeftOutPicture& picture : leftOut) {
+        printMessage(failureText(picture.reason, picture.path));
     }
 }
 
