@@ -1,6 +1,7 @@
 // The settings file: any bytes either raise the platform's error or turn off exactly the options
-// whose line (1 to 4) reads the integer 1 and turn on exactly the gallery options whose line (6 to
-// 8) reads the integer 1; a failure never changes an option.
+// whose line (1 to 4) reads the integer 1 and turn on exactly the later options (the title
+// conversion, then the gallery options) whose line (5 to 8) reads the integer 1; a failure never
+// changes an option.
 
 #include "MemoryFile.h"
 #include "app/SettingsFile.h"
@@ -39,13 +40,13 @@ std::optional<OptionStates> referenceStates(const std::vector<std::string>& line
             *options[i] = false;
         }
     }
-    bool* galleryOptions[] = {&design.gallery.followExifOrientation,
-                              &design.gallery.skipUnreadablePictures,
-                              &design.gallery.keepCurrentThumbnails};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::size_t line = 5 + i;
+    bool* laterOptions[] = {&design.convertTitles, &design.gallery.followExifOrientation,
+                            &design.gallery.skipUnreadablePictures,
+                            &design.gallery.keepCurrentThumbnails};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t line = 4 + i;
         if (line < lines.size() && qorvel::parsePlatformInteger(lines[line]) == 1) {
-            *galleryOptions[i] = true;
+            *laterOptions[i] = true;
         }
     }
     return design;

@@ -53,6 +53,7 @@ seed page_writers windows_frames 'C:\\\\web\\\\idx.HTML\\|C:\\\\a\\\\"b".jpg\\|M
 
 seed settings_file gallery_on '0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n0\r\n0\r\n'
 seed settings_file gallery_text '0\r\n0\r\n0\r\n0\r\n0\r\n1 \r\n$1\r\n'
+seed settings_file titles_and_gallery '0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n0\r\n'
 
 # EXIF blocks: "Exif", two NULs, the TIFF header, one IFD holding the Orientation tag.
 seed exif_orientation motorola_6 'Exif\0\0MM\0\052\0\0\0\010\0\001\001\022\0\003\0\0\0\001\0\006\0\0\0\0\0\0'
