@@ -27,5 +27,15 @@ int main(int argc, char** argv) {
         const std::string bytes = qorvel::testing::makeJpeg(seed.spec);
         std::ofstream(std::string(argv[1]) + "/" + seed.name, std::ios::binary) << bytes;
     }
+    // Pictures stored turned, with their EXIF block.
+    for (const int orientation : {3, 6}) {
+        const std::string bytes = qorvel::testing::withApp1Segment(
+            qorvel::testing::makeJpeg({.width = 16, .height = 8, .noise = 0}),
+            qorvel::testing::exifOrientationBlock(orientation));
+        std::ofstream(std::string(argv[1]) + "/oriented_" + std::to_string(orientation) +
+                          "_16x8.jpg",
+                      std::ios::binary)
+            << bytes;
+    }
     return 0;
 }

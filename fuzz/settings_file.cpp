@@ -1,6 +1,7 @@
 // The settings file: any bytes either raise the platform's error or turn off exactly the options
-// whose line (1 to 4) reads the integer 1; a failure or a file of four integers never turns an
-// option on.
+// whose line (1 to 4) reads the integer 1 and turn on exactly the later options (the title
+// conversion, then the gallery options) whose line (5 to 8) reads the integer 1; a failure never
+// changes an option.
 
 #include "MemoryFile.h"
 #include "app/SettingsFile.h"
@@ -37,6 +38,15 @@ std::optional<OptionStates> referenceStates(const std::vector<std::string>& line
     for (std::size_t i = 0; i < 4; ++i) {
         if (off[i]) {
             *options[i] = false;
+        }
+    }
+    bool* laterOptions[] = {&design.convertTitles, &design.gallery.followExifOrientation,
+                            &design.gallery.skipUnreadablePictures,
+                            &design.gallery.keepCurrentThumbnails};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t line = 4 + i;
+        if (line < lines.size() && qorvel::parsePlatformInteger(lines[line]) == 1) {
+            *laterOptions[i] = true;
         }
     }
     return design;

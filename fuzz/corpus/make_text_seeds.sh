@@ -50,3 +50,15 @@ seed integer_syntax prefix_only '0X'
 # backslashes stand for one; the last byte chooses the path style (odd: Windows).
 seed page_writers posix_list '/home/u/page.html\\|/home/u/a<b>&c.html\\|Title "one"\\|/tmp/x?y#z%%.jpg\\|two\0'
 seed page_writers windows_frames 'C:\\\\web\\\\idx.HTML\\|C:\\\\a\\\\"b".jpg\\|My Page\\|D:x:y.html\\|t\1'
+
+seed settings_file gallery_on '0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n0\r\n0\r\n'
+seed settings_file gallery_text '0\r\n0\r\n0\r\n0\r\n0\r\n1 \r\n$1\r\n'
+seed settings_file titles_and_gallery '0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n0\r\n'
+
+# EXIF blocks: "Exif", two NULs, the TIFF header, one IFD holding the Orientation tag.
+seed exif_orientation motorola_6 'Exif\0\0MM\0\052\0\0\0\010\0\001\001\022\0\003\0\0\0\001\0\006\0\0\0\0\0\0'
+seed exif_orientation intel_3 'Exif\0\0II\052\0\010\0\0\0\001\0\022\001\003\0\001\0\0\0\003\0\0\0\0\0\0\0'
+seed exif_orientation long_value 'Exif\0\0MM\0\052\0\0\0\010\0\001\001\022\0\004\0\0\0\001\0\0\0\010\0\0\0\0'
+seed exif_orientation ifd_beyond 'Exif\0\0MM\0\052\0\0\377\377\0\001\001\022\0\003\0\0\0\001\0\006\0\0'
+seed exif_orientation cut_entry 'Exif\0\0MM\0\052\0\0\0\010\0\001\001\022'
+seed exif_orientation no_header 'http://ns.adobe.com/xap/1.0/\0<x/>'

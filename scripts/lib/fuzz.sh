@@ -2,7 +2,8 @@
 # build-fuzz, and their seed corpora in fuzz/corpus/<target>/. Sourced after setup.sh with the
 # repository root as the working directory.
 
-FUZZ_PACKAGES=(build-essential cmake clang libclang-rt-14-dev libjpeg-dev libicu-dev libgtest-dev)
+FUZZ_PACKAGES=(build-essential cmake pkg-config clang libclang-rt-14-dev libjpeg-dev libexif-dev libicu-dev
+    libgtest-dev)
 FUZZ_BUILD=build-fuzz
 
 # The targets, one a line, as fuzz/CMakeLists.txt lists them.

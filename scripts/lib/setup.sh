@@ -4,7 +4,7 @@
 QORVEL_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-webengine-dev qt6-qpa-plugins libgl-dev
-    libjpeg-dev libicu-dev libgtest-dev libbenchmark-dev
+    libjpeg-dev libexif-dev libicu-dev libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic qt6-translations-l10n libqt6svg6 xvfb xauth
     dpkg-dev file desktop-file-utils appstream
     libcli11-dev gettext help2man bash-completion locales-all

@@ -25,11 +25,11 @@ void TForm1::connectButton(QPushButton* button, void (TForm1::*handler)()) {
             [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
 }
 
-QAction* TForm1::addOption(const QString& caption, int tag) {
-    QAction* action = N14->addAction(caption);
+QAction* TForm1::addOption(QMenu* menu, const QString& caption, int tag, bool designState) {
+    QAction* action = menu->addAction(caption);
     action->setData(tag);
     action->setCheckable(true);
-    action->setChecked(true);
+    action->setChecked(designState);
     // N15Click toggles the mark itself, so the action must not toggle it first.
     connect(action, &QAction::triggered, this, [this, action] {
         action->setChecked(!action->isChecked());
@@ -66,13 +66,20 @@ void TForm1::createActions() {
     html3 = addCommand(N8, QStringLiteral("htmlに書き出し(画像Jpeg)"), &TForm1::html3Click);
     html4 = addCommand(N8, QStringLiteral("htmlに書き出し(その他画像)"), &TForm1::html4Click);
 
-    N15 = addOption(QStringLiteral("行削除時に確認を求めない"), 0);
-    html2 = addOption(QStringLiteral("html書込み後ブラウザ起動"), 0);
-    N19 = addOption(QStringLiteral("セル編集を可能にする"), cellEditTag);
+    N15 = addOption(N14, QStringLiteral("行削除時に確認を求めない"), 0, true);
+    html2 = addOption(N14, QStringLiteral("html書込み後ブラウザ起動"), 0, true);
+    N19 = addOption(N14, QStringLiteral("セル編集を可能にする"), cellEditTag, true);
     N19->setShortcut(QKeySequence(Qt::Key_F2));
-    GET1 = addOption(QStringLiteral("タイトルGETは選択行以下"), 0);
-    ConvertTitles1 = addOption(QStringLiteral("タイトルの文字コードを変換する"), 0);
-    ConvertTitles1->setChecked(false);
+    GET1 = addOption(N14, QStringLiteral("タイトルGETは選択行以下"), 0, true);
+    ConvertTitles1 = addOption(N14, QStringLiteral("タイトルの文字コードを変換する"), 0, false);
+
+    GalleryOptionsMenu = N14->addMenu(QStringLiteral("画像ギャラリー"));
+    ExifOrientationItem =
+        addOption(GalleryOptionsMenu, QStringLiteral("EXIFの向きに合わせる"), 0, false);
+    SkipUnreadableItem =
+        addOption(GalleryOptionsMenu, QStringLiteral("読めない画像を飛ばす"), 0, false);
+    KeepThumbnailsItem =
+        addOption(GalleryOptionsMenu, QStringLiteral("サムネイルを作り直さない"), 0, false);
 
     patternGroup = new QActionGroup(this);
     patternGroup->setExclusive(true);

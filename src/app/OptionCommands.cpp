@@ -1,4 +1,5 @@
-// The options of "設定", the settings file and the "Window" size presets.
+// The options of "設定" and its submenu "画像ギャラリー", the settings file and the "Window" size
+// presets.
 #include "app/SettingsFile.h"
 #include "app/Unit1.h"
 
@@ -23,15 +24,23 @@ void TForm1::N15Click(QAction* item) {
     }
 }
 
+GalleryOptions TForm1::galleryOptions() const {
+    return {ExifOrientationItem->isChecked(), SkipUnreadableItem->isChecked(),
+            KeepThumbnailsItem->isChecked()};
+}
+
 void TForm1::LoadSettings() {
-    const OptionStates design{N15->isChecked(), html2->isChecked(), N19->isChecked(),
-                              GET1->isChecked(), ConvertTitles1->isChecked()};
+    const OptionStates design{N15->isChecked(),  html2->isChecked(),          N19->isChecked(),
+                              GET1->isChecked(), ConvertTitles1->isChecked(), galleryOptions()};
     const OptionStates loaded = applySettingsFile(applicationFile("qorvel.i2"), design);
     N15->setChecked(loaded.noDeleteConfirm);
     html2->setChecked(loaded.openAfterWrite);
     N19->setChecked(loaded.cellEdit);
     GET1->setChecked(loaded.titleFromSelected);
     ConvertTitles1->setChecked(loaded.convertTitles);
+    ExifOrientationItem->setChecked(loaded.gallery.followExifOrientation);
+    SkipUnreadableItem->setChecked(loaded.gallery.skipUnreadablePictures);
+    KeepThumbnailsItem->setChecked(loaded.gallery.keepCurrentThumbnails);
     // The grid's behaviour follows the check mark as loaded.
     USGrid->setEditingOptions(loaded.cellEdit);
 }
@@ -39,7 +48,7 @@ void TForm1::LoadSettings() {
 void TForm1::SaveSettings() {
     writeSettingsFile(applicationFile("qorvel.i2"),
                       {N15->isChecked(), html2->isChecked(), N19->isChecked(), GET1->isChecked(),
-                       ConvertTitles1->isChecked()});
+                       ConvertTitles1->isChecked(), galleryOptions()});
 }
 
 void TForm1::defaut1Click(QAction* item) {

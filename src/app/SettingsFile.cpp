@@ -14,11 +14,18 @@ namespace {
 
 constexpr std::size_t optionCount = 4;
 constexpr std::size_t settingsLineCount = 10;
-constexpr std::size_t convertTitlesLine = optionCount;
+// Lines 5 to 8, counted from 0: the options a "1" turns on.
+constexpr std::size_t firstLaterLine = optionCount;
+constexpr std::size_t laterOptionCount = 4;
 
 std::array<bool*, optionCount> optionsInFileOrder(OptionStates& states) {
     return {&states.noDeleteConfirm, &states.openAfterWrite, &states.cellEdit,
             &states.titleFromSelected};
+}
+
+std::array<bool*, laterOptionCount> laterOptionsInFileOrder(OptionStates& states) {
+    return {&states.convertTitles, &states.gallery.followExifOrientation,
+            &states.gallery.skipUnreadablePictures, &states.gallery.keepCurrentThumbnails};
 }
 
 } // namespace
@@ -38,8 +45,12 @@ OptionStates applySettingsFile(const std::string& path, OptionStates design) {
             *options[i] = false;
         }
     }
-    if (convertTitlesLine < lines.size() && parsePlatformInteger(lines[convertTitlesLine]) == 1) {
-        design.convertTitles = true;
+    const auto laterOptions = laterOptionsInFileOrder(design);
+    for (std::size_t i = 0; i < laterOptionCount; ++i) {
+        const std::size_t line = firstLaterLine + i;
+        if (line < lines.size() && parsePlatformInteger(lines[line]) == 1) {
+            *laterOptions[i] = true;
+        }
     }
     return design;
 }
@@ -51,7 +62,9 @@ std::vector<std::string> settingsLines(const OptionStates& states) {
     for (const bool* option : optionsInFileOrder(copy)) {
         lines.emplace_back(*option ? "0" : "1");
     }
-    lines.emplace_back(states.convertTitles ? "1" : "0");
+    for (const bool* option : laterOptionsInFileOrder(copy)) {
+        lines.emplace_back(*option ? "1" : "0");
+    }
     lines.resize(settingsLineCount, "0");
     return lines;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/GalleryOptions.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,10 +9,11 @@
 namespace qorvel {
 
 // The options of the menu "設定"; true is checked (on). The window's design has the first four on
-// and the title conversion off.
+// and the title conversion off. The options of its submenu "画像ギャラリー" are off in the design.
 struct OptionStates {
     bool noDeleteConfirm = true, openAfterWrite = true, cellEdit = true, titleFromSelected = true;
     bool convertTitles = false;
+    GalleryOptions gallery{};
 
     bool operator==(const OptionStates&) const = default;
 };
@@ -20,15 +23,18 @@ struct OptionStates {
 // other number keeps the option as it was. Failures, in the order they are met: the file cannot
 // be opened ("ファイル %s は開けません"); a line that is no integer ("'%s' は整数ではありません");
 // fewer than four lines (the list-index error with the number of lines). No option changes
-// when one of them is raised. Line 5, when the file has it, turns convertTitles on when it is a
-// number exactly 1; anything else there (the "0" older files hold, or no integer) keeps the
-// design state and raises nothing, since older files never gave that line a meaning.
+// when one of them is raised. Lines 5 to 8 hold the options added later: convertTitles, then the
+// gallery options followExifOrientation, skipUnreadablePictures and keepCurrentThumbnails. A line
+// that reads as exactly 1 turns its option on; a missing line, another number (the "0" older
+// files hold) or a text that is no integer leaves it as the design sets it (off), without an
+// error, since older files never gave those lines a meaning.
 OptionStates applySettingsFile(const std::string& path, OptionStates design);
 
 // The ten lines written: "1" for an option that is off, "0" for one that is on, in the order
-// noDeleteConfirm, openAfterWrite, cellEdit, titleFromSelected; line 5 is "1" when convertTitles
-// is on, "0" when off (the opposite sense, so that an older file reads as off); lines 6 to 10 are
-// "0".
+// noDeleteConfirm, openAfterWrite, cellEdit, titleFromSelected; lines 5 to 8 are "1" for an
+// option that is on, "0" for one that is off (the opposite sense, so that an older file reads as
+// off), in the order convertTitles, followExifOrientation, skipUnreadablePictures,
+// keepCurrentThumbnails; lines 9 and 10 are "0".
 std::vector<std::string> settingsLines(const OptionStates& states);
 // Replaces the file's content with settingsLines; "ファイル %s を作成できません" when it
 // cannot be made.

@@ -4,7 +4,7 @@
 #include "app/WindowServices.h"
 #include "browser/BrowserView.h"
 #include "collect/FolderScan.h"
-#include "pages/JpegGallery.h"
+#include "pages/GalleryOptions.h"
 #include "pages/SourceText.h"
 
 #include <QMainWindow>
@@ -100,6 +100,11 @@ public:
     QAction* GET1 = nullptr;
     // "タイトルの文字コードを変換する": titles are decoded and stored in the host's code page.
     QAction* ConvertTitles1 = nullptr;
+    // The submenu "画像ギャラリー" of "設定" and its three options, off in the design.
+    QMenu* GalleryOptionsMenu = nullptr;
+    QAction* ExifOrientationItem = nullptr;
+    QAction* SkipUnreadableItem = nullptr;
+    QAction* KeepThumbnailsItem = nullptr;
     QMenu* kaa = nullptr;
     QActionGroup* patternGroup = nullptr;
     QMenu* Window1 = nullptr;
@@ -131,6 +136,8 @@ public:
     // Application shell.
     void FormClose();
     void N15Click(QAction* item);
+    // The options of "画像ギャラリー" as their check marks stand.
+    GalleryOptions galleryOptions() const;
     void LoadSettings();
     void SaveSettings();
     void defaut1Click(QAction* item);
@@ -223,9 +230,11 @@ private:
     void runGuarded(const std::function<void()>& handler);
     QAction* addCommand(QMenu* menu, const QString& caption, void (TForm1::*handler)());
     void connectButton(QPushButton* button, void (TForm1::*handler)());
-    // The gallery's thumbnails, in list order, with a progress dialog for long runs.
-    void writeThumbnails(std::vector<GalleryPicture> pictures);
-    QAction* addOption(const QString& caption, int tag);
+    // The gallery at the page path with a progress dialog for long runs; the pictures left out.
+    std::vector<LeftOutPicture> writeGallery(const std::string& pagePath);
+    // The box that lists the pictures the gallery left out.
+    void showLeftOutPictures(const std::vector<LeftOutPicture>& leftOut);
+    QAction* addOption(QMenu* menu, const QString& caption, int tag, bool designState);
     QAction* addSizePreset(const QString& caption, int tag);
 
     WindowServices& services_;

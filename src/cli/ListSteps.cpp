@@ -9,15 +9,15 @@
 #include "lists/PageTitle.h"
 #include "pages/FramePages.h"
 #include "pages/ImageGalleryPage.h"
-#include "pages/JpegGalleryWriter.h"
+#include "pages/JpegGalleryRun.h"
 #include "pages/ListPage.h"
-#include "pages/ThumbnailPipeline.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 extern char** environ;
 
@@ -96,14 +96,14 @@ void sortList(FileList& list, SortKey key) {
     }
 }
 
-void writePage(const FileList& list, PageKind kind, const std::string& pagePath, unsigned jobs,
-               bool showProgress) {
+std::vector<LeftOutPicture> writePage(const FileList& list, PageKind kind,
+                                      const std::string& pagePath, unsigned jobs, bool showProgress,
+                                      const GalleryOptions& gallery) {
     stopIfInterrupted();
     const Conventions& host = Conventions::host();
-    // The file a failure is about: the page, or the picture whose thumbnail is being made.
-    std::string pathAtFault = pagePath;
     std::size_t written = 0;
     std::size_t total = 0;
+    std::vector<LeftOutPicture> leftOut;
     try {
         switch (kind) {
         case PageKind::List:
@@ -115,34 +115,36 @@ void writePage(const FileList& list, PageKind kind, const std::string& pagePath,
         case PageKind::Images:
             writeImageGalleryPage(host, list.grid, pagePath);
             break;
-        case PageKind::Jpeg:
-            writeJpegGallery(host, list.grid, pagePath, [&](std::vector<GalleryPicture> pictures) {
-                // The pictures are the list's entries in order: a failure names its entry's file.
-                const std::vector<int> rows = walkedRows(list.grid);
-                ThumbnailPipeline pipeline(std::move(pictures), jobs);
-                total = pipeline.pictureCount();
-                ProgressBar progress(showProgress, total, "thumbnails");
-                for (;;) {
-                    written = pipeline.writtenCount();
-                    stopIfInterrupted();
-                    if (written == total) {
-                        break;
-                    }
-                    pathAtFault = list.grid.cell(0, rows.at(written));
-                    if (pipeline.writeNext(std::chrono::milliseconds(50))) {
-                        progress.show(pipeline.writtenCount());
-                    }
-                }
-                pathAtFault = pagePath;
-            });
+        case PageKind::Jpeg: {
+            std::optional<ProgressBar> progress;
+            leftOut = writeJpegGallery(host, list.grid, pagePath, gallery, jobs,
+                                       [&](std::size_t done, std::size_t pictures) {
+                                           written = done;
+                                           total = pictures;
+                                           if (!progress) {
+                                               progress.emplace(showProgress, total, "thumbnails");
+                                           }
+                                           progress->show(done);
+                                           stopIfInterrupted();
+                                       });
             break;
         }
+        }
+    } catch (const GalleryPictureError& error) {
+        throw Failure(failureText(error.what(), error.path()));
     } catch (const PlatformError& error) {
-        throw Failure(failureText(error.what(), pathAtFault));
+        throw Failure(failureText(error.what(), pagePath));
     } catch (const Interrupted& interruption) {
         throw Interrupted{interruption.signal,
                           fill(tr("stopped: {1} of {2} thumbnails written, no page written"),
                                {std::to_string(written), std::to_string(total)})};
+    }
+    return leftOut;
+}
+
+void reportLeftOutPictures(const std::vector<LeftOutPicture>& leftOut) {
+    for (const LeftOutPicture& picture : leftOut) {
+        printMessage(failureText(picture.reason, picture.path));
     }
 }
 

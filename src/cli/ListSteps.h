@@ -5,6 +5,7 @@
 
 #include "cli/Utils.h"
 #include "collect/FolderScan.h"
+#include "pages/GalleryOptions.h"
 
 #include <string>
 #include <vector>
@@ -27,9 +28,14 @@ void sortList(FileList& list, SortKey key);
 
 enum class PageKind { List, Frame, Jpeg, Images };
 // Writes the page (and, for a gallery, its thumbnails) at the path exactly as the window's
-// command does. Jpeg uses jobs workers.
-void writePage(const FileList& list, PageKind kind, const std::string& pagePath, unsigned jobs,
-               bool showProgress);
+// command does. Jpeg uses jobs workers and the gallery options; it returns the pictures left out
+// of the page, in list order (only when skipping unreadable pictures).
+std::vector<LeftOutPicture> writePage(const FileList& list, PageKind kind,
+                                      const std::string& pagePath, unsigned jobs, bool showProgress,
+                                      const GalleryOptions& gallery = {});
+
+// Each left-out picture on standard error as "qorvel-cli: PATH: failure".
+void reportLeftOutPictures(const std::vector<LeftOutPicture>& leftOut);
 
 // Hands the written page to the desktop's opener (xdg-open), as the window's option does.
 void openPage(const std::string& pagePath);

@@ -39,20 +39,33 @@ public:
                         tr("Thumbnails made at once (jpeg; default: one per core)"))
             ->type_name("N")
             ->check(CLI::Range(1u, 256u).description(""));
+        app().add_flag("--exif-orientation", gallery_.followExifOrientation,
+                       tr("Stand each picture upright as its EXIF orientation says (jpeg)"));
+        app().add_flag("--keep-going", gallery_.skipUnreadablePictures,
+                       tr("Leave unreadable pictures out of the gallery, name them on standard "
+                          "error and end with status 1 (jpeg)"));
+        app().add_flag("--incremental", gallery_.keepCurrentThumbnails,
+                       tr("Keep each thumbnail that is newer than its picture instead of making it "
+                          "again (jpeg)"));
     }
 
     int run(const CommonOptions& common) override {
-        if (app().count("--jobs") > 0 && kind_ != PageKind::Jpeg) {
-            throw UsageError(tr("--jobs applies to the jpeg gallery only"));
+        for (const char* option :
+             {"--jobs", "--exif-orientation", "--keep-going", "--incremental"}) {
+            if (app().count(option) > 0 && kind_ != PageKind::Jpeg) {
+                throw UsageError(fill(tr("{1} applies to the jpeg gallery only"), {option}));
+            }
         }
         FileList list;
         readList(input_, list);
         const std::string page = absolutePath(page_);
-        writePage(list, kind_, page, jobs_, progressWanted(common.quiet));
+        const std::vector<LeftOutPicture> leftOut =
+            writePage(list, kind_, page, jobs_, progressWanted(common.quiet), gallery_);
+        reportLeftOutPictures(leftOut);
         if (open_) {
             openPage(page);
         }
-        return 0;
+        return leftOut.empty() ? 0 : 1;
     }
 
 private:
@@ -61,6 +74,7 @@ private:
     std::string page_;
     bool open_ = false;
     unsigned jobs_ = 1;
+    GalleryOptions gallery_;
 };
 
 } // namespace

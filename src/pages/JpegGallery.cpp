@@ -49,10 +49,16 @@ std::vector<GalleryPicture> galleryPictures(const Conventions& conventions, cons
 }
 
 PageText jpegGalleryPage(const Conventions& conventions, const StringGrid& grid,
-                         const std::string& pagePath) {
+                         const std::string& pagePath, const std::vector<bool>& leftOut) {
     PageText page;
     page.addLine({galleryPageHeading(conventions)});
+    std::size_t position = 0;
     forEachPageEntry(grid, [&](const PageEntry& entry) {
+        const bool omitted = position < leftOut.size() && leftOut[position];
+        ++position;
+        if (omitted) {
+            return;
+        }
         const std::string source(entry.path);
         page.addLine({entry.title, "<BR>"});
         page.addLine({"<A href=\"", pageGalleryUrl(conventions, source), "\">"});

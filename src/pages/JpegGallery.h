@@ -39,8 +39,9 @@ std::vector<GalleryPicture> galleryPictures(const Conventions& conventions, cons
                                             const std::string& pagePath);
 
 // The gallery heading, then for every entry its title followed by "<BR>", the link to the
-// picture around its thumbnail, and its file name in bold.
+// picture around its thumbnail, and its file name in bold. An entry whose flag in leftOut is set
+// (by its position in the row walk) is not written.
 PageText jpegGalleryPage(const Conventions& conventions, const StringGrid& grid,
-                         const std::string& pagePath);
+                         const std::string& pagePath, const std::vector<bool>& leftOut = {});
 
 } // namespace qorvel

@@ -3,8 +3,10 @@
 #include "base/CodePage.h"
 #include "base/FileOpening.h"
 #include "base/TextLineFile.h"
+#include "pages/ExifOrientation.h"
 #include "pages/JpegEncoder.h"
 #include "pages/JpegLibrary.h"
+#include "pages/OrientedSampling.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -127,11 +129,13 @@ struct JpegPicture::Decoder {
     jpeg_decompress_struct info{};
     JpegErrorManager errors{};
     JpegDecodeWatch watch{};
+    int orientation = uprightOrientation;
 
     ~Decoder() { jpeg_destroy_decompress(&info); }
 };
 
-JpegPicture::JpegPicture(const std::string& path) : decoder_(std::make_unique<Decoder>()) {
+JpegPicture::JpegPicture(const std::string& path, bool followExifOrientation)
+    : decoder_(std::make_unique<Decoder>()) {
     std::error_code error;
     Decoder& decoder = *decoder_;
     decoder.file.reset(openRegularFileStream(path));
@@ -143,9 +147,15 @@ JpegPicture::JpegPicture(const std::string& path) : decoder_(std::make_unique<De
     watchDecode(info, decoder.watch);
     runJpegStep(decoder.errors, [&] {
         jpeg_stdio_src(&info, file);
+        if (followExifOrientation) {
+            keepExifSegments(info);
+        }
         jpeg_read_header(&info, TRUE);
         applyDecodingSettings(info);
     });
+    if (followExifOrientation) {
+        decoder.orientation = exifOrientation(info);
+    }
 }
 
 JpegPicture::~JpegPicture() = default;
@@ -180,13 +190,20 @@ std::uint64_t JpegPicture::decodingMemory() const {
     return std::min<std::uint64_t>(coefficients + rows, maxDecoderMemory);
 }
 
+int JpegPicture::orientation() const {
+    return decoder_->orientation;
+}
+
 std::string JpegPicture::scaledToHeight(std::int32_t height) {
     if (height <= 0) {
         throw PlatformError(heightNotPositiveMessage(height));
     }
-    const std::int64_t width = scaledWidth(height, this->width(), this->height());
+    const int orientation = decoder_->orientation;
+    const std::uint32_t sourceWidth = uprightWidth(orientation, this->width(), this->height());
+    const std::uint32_t sourceHeight = uprightHeight(orientation, this->width(), this->height());
+    const std::int64_t width = scaledWidth(height, sourceWidth, sourceHeight);
     if (width == 0) {
-        throw PlatformError(zeroWidthMessage(height, this->width(), this->height()));
+        throw PlatformError(zeroWidthMessage(height, sourceWidth, sourceHeight));
     }
     if (width > maxScaledPixels / height) {
         throw PlatformError(pictureTooLargeMessage(width, height));
@@ -211,18 +228,40 @@ std::string JpegPicture::scaledToHeight(std::int32_t height) {
                                          static_cast<std::size_t>(info.output_components));
     std::vector<unsigned char> targetRow(std::size_t{targetWidth} * rgbComponents);
     unsigned char* sourceRows[1] = {sourceRow.data()};
+    // Decodes down to the stored row, which must lie below the rows read before.
+    const auto readSourceRow = [&](std::uint32_t sampled) {
+        runJpegStep(errors, [&] {
+            if (!mustDecodeEveryRow && sampled > info.output_scanline) {
+                jpeg_skip_scanlines(&info, sampled - info.output_scanline);
+            }
+            while (info.output_scanline <= sampled) {
+                jpeg_read_scanlines(&info, sourceRows, 1);
+            }
+        });
+    };
+    if (orientation != uprightOrientation) {
+        OrientedSampling sampling(orientation, info.output_width, info.output_height, targetWidth,
+                                  targetHeight);
+        std::vector<unsigned char> rgbRow(std::size_t{info.output_width} * rgbComponents);
+        const std::vector<std::uint32_t>& storedRows = sampling.storedRows();
+        for (std::size_t i = 0; i < storedRows.size(); ++i) {
+            readSourceRow(storedRows[i]);
+            // The whole stored row as RGB (the greyscale path gives palette indexes).
+            stretchRow(info, sourceRow.data(), rgbRow.data(), info.output_width);
+            sampling.takeStoredRow(i, rgbRow.data());
+        }
+        for (std::uint32_t y = 0; y < targetHeight; ++y) {
+            sampling.targetRow(y, targetRow.data());
+            encoder.writeRow(targetRow.data());
+        }
+        jpeg_abort_decompress(&info);
+        return encoder.finish();
+    }
     std::int64_t rowInTarget = -1;
     for (std::uint32_t y = 0; y < targetHeight; ++y) {
         const std::uint32_t sampled = nearestSource(y, targetHeight, info.output_height);
         if (sampled != rowInTarget) {
-            runJpegStep(errors, [&] {
-                if (!mustDecodeEveryRow && sampled > info.output_scanline) {
-                    jpeg_skip_scanlines(&info, sampled - info.output_scanline);
-                }
-                while (info.output_scanline <= sampled) {
-                    jpeg_read_scanlines(&info, sourceRows, 1);
-                }
-            });
+            readSourceRow(sampled);
             stretchRow(info, sourceRow.data(), targetRow.data(), targetWidth);
             rowInTarget = sampled;
         }
@@ -233,14 +272,14 @@ std::string JpegPicture::scaledToHeight(std::int32_t height) {
     return encoder.finish();
 }
 
-std::string scaledJpeg(const std::string& source, std::int32_t height) {
-    JpegPicture picture(source);
+std::string scaledJpeg(const std::string& source, std::int32_t height, bool followExifOrientation) {
+    JpegPicture picture(source, followExifOrientation);
     return picture.scaledToHeight(height);
 }
 
 void ScaleJpegToHeight(const std::string& source, std::int32_t height,
-                       const std::string& destination) {
-    writeFileBytes(destination, scaledJpeg(source, height));
+                       const std::string& destination, bool followExifOrientation) {
+    writeFileBytes(destination, scaledJpeg(source, height, followExifOrientation));
 }
 
 } // namespace qorvel

@@ -39,15 +39,19 @@ std::string fileTooSmallMessage(std::uint32_t width, std::uint32_t height,
 
 // A JPEG file, opened and its header read: "ファイル %s は開けません" when it cannot be opened,
 // "JPEG エラー #%d" when it is no JPEG (an empty file included) or one libjpeg cannot decode.
+// Following the EXIF orientation, a picture whose Orientation tag says it is stored turned or
+// mirrored is scaled as it stands upright; otherwise the tag is ignored.
 class JpegPicture {
 public:
-    explicit JpegPicture(const std::string& path);
+    explicit JpegPicture(const std::string& path, bool followExifOrientation = false);
     ~JpegPicture();
     JpegPicture(const JpegPicture&) = delete;
     JpegPicture& operator=(const JpegPicture&) = delete;
 
     std::uint32_t width() const;
     std::uint32_t height() const;
+    // The EXIF Orientation followed (1 to 8); 1 when the tag is ignored.
+    int orientation() const;
 
     // The decode ends with JpegDecodeCancelled as soon as the flag is set; the flag must outlive
     // the decode. Without it, only a picture of too many scans is ended early.
@@ -59,7 +63,9 @@ public:
     // maxJpegScans scans gives tooManyScansMessage(), one whose scans cover it more than
     // maxJpegPasses times tooManyPassesMessage(). Decodes in row order and
     // keeps one source row and one target row: rows that no target row shows are skipped
-    // (decoded and dropped on the greyscale path, whose dithering runs across rows).
+    // (decoded and dropped on the greyscale path, whose dithering runs across rows). A picture
+    // stored turned or mirrored keeps the samples its target shows instead (OrientedSampling.h);
+    // the width rule applies to its upright size.
     std::string scaledToHeight(std::int32_t height);
 
 private:
@@ -68,10 +74,11 @@ private:
 };
 
 // The source picture scaled to the height as JPEG bytes.
-std::string scaledJpeg(const std::string& source, std::int32_t height);
+std::string scaledJpeg(const std::string& source, std::int32_t height,
+                       bool followExifOrientation = false);
 
 // The source picture scaled to the height, written atomically to the destination.
 void ScaleJpegToHeight(const std::string& source, std::int32_t height,
-                       const std::string& destination);
+                       const std::string& destination, bool followExifOrientation = false);
 
 } // namespace qorvel

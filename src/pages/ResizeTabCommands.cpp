@@ -28,7 +28,7 @@ void TForm1::N12Click() {
 void TForm1::Button1Click() {
     // The source is opened and its header read first, so a bad source is reported even when
     // the height text is bad too.
-    JpegPicture source(bytesOf(*LabeledEdit1));
+    JpegPicture source(bytesOf(*LabeledEdit1), ExifOrientationItem->isChecked());
     const std::int32_t height = strToInt(toSystemBytes(LabeledEdit2->edit()->text()));
     writeFileBytes(scratchPicture(), source.scaledToHeight(height));
     CppWebBrowser3->navigate(scratchPicture());

@@ -78,9 +78,9 @@ std::string threadStartMessage() {
 }
 
 ThumbnailPipeline::ThumbnailPipeline(std::vector<GalleryPicture> pictures, unsigned workerCount,
-                                     ThumbnailWorkerSetup setup)
-    : pictures_(std::move(pictures)), results_(pictures_.size()),
-      readsThumbnailOf_(earlierThumbnailsRead(pictures_)),
+                                     ThumbnailWorkerSetup setup, bool followExifOrientation)
+    : pictures_(std::move(pictures)), followExifOrientation_(followExifOrientation),
+      results_(pictures_.size()), readsThumbnailOf_(earlierThumbnailsRead(pictures_)),
       window_(windowPerWorker * std::max(1u, workerCount)), budget_(setup.decoderMemory) {
     const std::size_t threads = std::min<std::size_t>(std::max(1u, workerCount), pictures_.size());
     workers_.reserve(threads);
@@ -151,7 +151,7 @@ void ThumbnailPipeline::work() {
 ThumbnailPipeline::Result ThumbnailPipeline::scale(std::size_t index) {
     Result result;
     try {
-        JpegPicture picture(pictures_[index].source);
+        JpegPicture picture(pictures_[index].source, followExifOrientation_);
         picture.cancelWhen(cancel_);
         const std::optional<MemoryBudget::Reservation> memory =
             budget_.reserve(picture.decodingMemory());
@@ -186,6 +186,22 @@ std::size_t ThumbnailPipeline::writtenCount() const {
 }
 
 bool ThumbnailPipeline::writeNext(std::chrono::milliseconds timeout) {
+    std::optional<Outcome> outcome;
+    const bool done = step(timeout, outcome);
+    if (outcome && outcome->failure) {
+        std::rethrow_exception(outcome->failure);
+    }
+    return done;
+}
+
+std::optional<ThumbnailPipeline::Outcome>
+ThumbnailPipeline::takeNext(std::chrono::milliseconds timeout) {
+    std::optional<Outcome> outcome;
+    step(timeout, outcome);
+    return outcome;
+}
+
+bool ThumbnailPipeline::step(std::chrono::milliseconds timeout, std::optional<Outcome>& outcome) {
     Result result;
     std::size_t index = 0;
     {
@@ -210,16 +226,16 @@ bool ThumbnailPipeline::writeNext(std::chrono::milliseconds timeout) {
         result = std::move(results_[index]);
         results_[index] = Result{};
     }
-    if (result.failure) {
-        std::rethrow_exception(result.failure);
+    if (!result.failure) {
+        thumbnails_.replace(pictures_[index].thumbnail, *result.bytes);
     }
-    thumbnails_.replace(pictures_[index].thumbnail, *result.bytes);
     {
         const std::lock_guard lock(mutex_);
         ++written_;
         syncWanted_ = written_ == pictures_.size();
     }
     workChanged_.notify_all();
+    outcome = Outcome{index, result.failure};
     return true;
 }
 

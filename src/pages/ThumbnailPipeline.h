@@ -49,9 +49,10 @@ std::string threadStartMessage();
 class ThumbnailPipeline {
 public:
     // Starts the workers. When the system starts fewer threads than asked, the pipeline goes on
-    // with those that started; with none, threadStartMessage() is raised.
+    // with those that started; with none, threadStartMessage() is raised. Following the EXIF
+    // orientation, each picture is scaled as it stands upright.
     ThumbnailPipeline(std::vector<GalleryPicture> pictures, unsigned workerCount,
-                      ThumbnailWorkerSetup setup = {});
+                      ThumbnailWorkerSetup setup = {}, bool followExifOrientation = false);
     // Stops the workers at once: a decode in progress is cancelled. The thumbnails written stay.
     ~ThumbnailPipeline();
     ThumbnailPipeline(const ThumbnailPipeline&) = delete;
@@ -63,8 +64,20 @@ public:
     // thumbnail cannot be written or synced) is raised: the thumbnails before it are on disk,
     // none after.
     bool writeNext(std::chrono::milliseconds timeout);
-    // The thumbnails written; it reaches pictureCount() only once every thumbnail is durable, so
-    // that the page may follow.
+
+    // What became of one picture: its thumbnail written, or the failure of the picture (it cannot
+    // be opened, is no JPEG, gives no thumbnail) that left it without one.
+    struct Outcome {
+        std::size_t index;
+        std::exception_ptr failure;
+    };
+    // As writeNext, but a picture's failure is handed back and the next picture follows; a
+    // thumbnail that cannot be written, or the final sync's failure, is still raised. Empty when
+    // no picture was done in time, and for the final sync.
+    std::optional<Outcome> takeNext(std::chrono::milliseconds timeout);
+
+    // The pictures done in list order (written, or handed back by takeNext); it reaches
+    // pictureCount() only once every thumbnail is durable, so that the page may follow.
     std::size_t writtenCount() const;
     std::size_t pictureCount() const { return pictures_.size(); }
     // The workers that started.
@@ -81,8 +94,11 @@ private:
     bool workerHasSomethingToDo() const;
     Result scale(std::size_t index);
     void syncAll();
+    // One step of writeNext or takeNext: true when something was done.
+    bool step(std::chrono::milliseconds timeout, std::optional<Outcome>& outcome);
 
     std::vector<GalleryPicture> pictures_;
+    bool followExifOrientation_;
     std::vector<Result> results_;
     // For each entry, the earlier entry whose thumbnail it reads, if any: it is held until that
     // thumbnail is written, as it would be when done one at a time.

@@ -110,7 +110,12 @@ TEST_F(MainWindowTest, MenuTreeHoldsEveryCommand) {
                  {"html書込み後ブラウザ起動", 0, true, true, "", true},
                  {"セル編集を可能にする", 1001, true, true, "F2", true},
                  {"タイトルGETは選択行以下", 0, true, true, "", true},
-                 {"タイトルの文字コードを変換する", 0, true, false, "", true}});
+                 {"タイトルの文字コードを変換する", 0, true, false, "", true},
+                 {"画像ギャラリー", 0, false, false, "", true}});
+    expectItems(itemsOf(form->GalleryOptionsMenu->actions()),
+                {{"EXIFの向きに合わせる", 0, true, false, "", true},
+                 {"読めない画像を飛ばす", 0, true, false, "", true},
+                 {"サムネイルを作り直さない", 0, true, false, "", true}});
     expectItems(itemsOf(form->kaa->actions()),
                 {{"html", 100, true, false, "", true}, {"jpeg", 101, true, false, "", true}});
     expectItems(itemsOf(form->Window1->actions()),

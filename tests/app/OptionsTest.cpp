@@ -97,6 +97,59 @@ TEST_F(OptionsTest, AFailedSaveIsShownAndTheWindowStillCloses) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(OptionsTest, TheGalleryOptionsLieInASubmenuOfTheOptionsAndStartOff) {
+    QMenu* submenu = form->GalleryOptionsMenu;
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_EQ(submenu->title(), QStringLiteral("画像ギャラリー"));
+    EXPECT_EQ(form->N14->actions().last(), submenu->menuAction());
+    const std::vector<std::pair<QAction*, QString>> items = {
+        {form->ExifOrientationItem, QStringLiteral("EXIFの向きに合わせる")},
+        {form->SkipUnreadableItem, QStringLiteral("読めない画像を飛ばす")},
+        {form->KeepThumbnailsItem, QStringLiteral("サムネイルを作り直さない")},
+    };
+    ASSERT_EQ(submenu->actions().size(), 3);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QAction* item = items[i].first;
+        EXPECT_EQ(submenu->actions().at(static_cast<int>(i)), item);
+        EXPECT_EQ(item->text(), items[i].second);
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+        EXPECT_TRUE(item->isChecked());
+    }
+    EXPECT_EQ(form->galleryOptions(), (GalleryOptions{true, true, true}));
+}
+
+TEST_F(OptionsTest, TheGalleryOptionsAreKeptInLinesSixToEight) {
+    struct Case {
+        QAction* TForm1::*item;
+        std::string settings;
+    };
+    const std::string firstFive = "0\r\n0\r\n0\r\n0\r\n0\r\n";
+    const std::vector<Case> cases = {
+        {&TForm1::ExifOrientationItem, firstFive + "1\r\n0\r\n0\r\n0\r\n0\r\n"},
+        {&TForm1::SkipUnreadableItem, firstFive + "0\r\n1\r\n0\r\n0\r\n0\r\n"},
+        {&TForm1::KeepThumbnailsItem, firstFive + "0\r\n0\r\n1\r\n0\r\n0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        startForm();
+        (form.get()->*c.item)->trigger();
+        form->close();
+        EXPECT_EQ(readBytes(folder.file("qorvel.i2")), c.settings);
+
+        startForm();
+        for (QAction* item :
+             {form->ExifOrientationItem, form->SkipUnreadableItem, form->KeepThumbnailsItem}) {
+            EXPECT_EQ(item->isChecked(), item == form.get()->*c.item);
+        }
+        EXPECT_TRUE(form->N15->isChecked());
+        form->close();
+        EXPECT_EQ(readBytes(folder.file("qorvel.i2")), c.settings);
+        folder.write("qorvel.i2", allOptionsOnSettings());
+    }
+}
+
 class SizePresetTest : public FormFixture {
 protected:
     void SetUp() override {

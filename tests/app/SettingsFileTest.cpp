@@ -19,6 +19,10 @@ namespace {
 constexpr OptionStates allOn{};
 constexpr OptionStates allOff{false, false, false, false};
 constexpr OptionStates allOnConverting{true, true, true, true, true};
+// The four options on, the titles not converted and the gallery options as given.
+constexpr OptionStates withGallery(bool orientation, bool skip, bool keep) {
+    return {true, true, true, true, false, {orientation, skip, keep}};
+}
 
 // A fresh folder per test, removed afterwards.
 class SettingsFileTest : public ::testing::Test {
@@ -56,7 +60,7 @@ TEST_F(SettingsFileTest, Reading) {
         {"1 in every line",
          lines({"1", "1", "1", "1", "1", "1", "1", "1", "1", "1"}),
          allOn,
-         {false, false, false, false, true},
+         {false, false, false, false, true, {true, true, true}},
          ""},
         {"1 in line 5 turns the conversion on",
          lines({"0", "0", "0", "0", "1", "0", "0", "0", "0", "0"}), allOn, allOnConverting, ""},
@@ -64,6 +68,19 @@ TEST_F(SettingsFileTest, Reading) {
          allOnConverting, ""},
         {"a number other than 1 in line 5 keeps the conversion as designed",
          lines({"0", "0", "0", "0", "2"}), allOnConverting, allOnConverting, ""},
+        {"1 in line 6", lines({"0", "0", "0", "0", "0", "1", "0", "0", "0", "0"}), allOn,
+         withGallery(true, false, false), ""},
+        {"1 in line 7", lines({"0", "0", "0", "0", "0", "0", "1", "0", "0", "0"}), allOn,
+         withGallery(false, true, false), ""},
+        {"1 in line 8, written in hexadecimal after spaces",
+         lines({"0", "0", "0", "0", "0", "0", "0", " 0x1", "0", "0"}), allOn,
+         withGallery(false, false, true), ""},
+        {"1 in lines 9 and 10 turns nothing on",
+         lines({"0", "0", "0", "0", "0", "0", "0", "0", "1", "1"}), allOn, allOn, ""},
+        {"2, -1 and text in lines 6 to 8 leave the gallery options off",
+         lines({"0", "0", "0", "0", "0", "2", "-1", "on"}), allOn, allOn, ""},
+        {"six lines: line 6 read, 7 and 8 missing", lines({"0", "0", "0", "0", "0", "1"}), allOn,
+         withGallery(true, false, false), ""},
         {"0, 2, -1 keep the option", lines({"0", "2", "-1", "0"}), allOn, allOn, ""},
         {"a number other than 1 keeps an option off", tenZeros, allOff, allOff, ""},
         {"leading spaces", lines({"0", "  1", "0", "0"}), allOn, {true, false, true, true}, ""},
@@ -72,8 +89,8 @@ TEST_F(SettingsFileTest, Reading) {
         {"LF and lone CR", "1\n1\r0\r\n1", allOn, {false, false, true, false}, ""},
         {"hexadecimal $1", lines({"0", "0", "0", "$1"}), allOn, {true, true, true, false}, ""},
         {"hexadecimal 0x1", lines({"0", "0", "0x1", "0"}), allOn, {true, true, false, true}, ""},
-        {"no integer in line 5 raises nothing; lines past the fifth are never read",
-         lines({"0", "1", "0", "0", "x", "y"}),
+        {"text in lines 5 and 6 is no error",
+         lines({"0", "1", "0", "0", "x", ""}),
          allOn,
          {true, false, true, true},
          ""},
@@ -137,6 +154,10 @@ TEST_F(SettingsFileTest, Writing) {
         {allOff, "1\r\n1\r\n1\r\n1\r\n" + zeros},
         {allOnConverting, "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"},
         {{false, false, false, false, true}, "1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"},
+        {withGallery(true, false, false), "0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n"},
+        {withGallery(false, true, false), "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n"},
+        {{false, true, true, false, true, {true, true, true}},
+         "1\r\n0\r\n0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.bytes));

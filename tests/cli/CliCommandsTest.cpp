@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -353,6 +354,92 @@ TEST_F(CliCommandsTest, AGalleryStopsAtADamagedPictureNamingItAndWritesNoPage) {
     EXPECT_TRUE(fs::exists(folder.file("pics/Thumb/TH_FIRST.JPG")));
     EXPECT_FALSE(fs::exists(folder.file("pics/Thumb/TH_LAST.JPG")));
     EXPECT_EQ(temporaryFilesUnder(folder.path()), std::vector<std::string>{});
+}
+
+TEST_F(CliCommandsTest, KeepGoingLeavesADamagedPictureOutListsItAndEndsWithStatusOne) {
+    const std::string first = picture("first.jpg");
+    const std::string damaged = folder.write("pics/damaged.jpg", "not a picture at all");
+    const std::string last = picture("last.jpg");
+    const std::string list = line(first) + "\r\n" + line(damaged) + "\r\n" + line(last) + "\r\n";
+    const std::string page = folder.file("pics/gallery.html");
+    const CliOutcome outcome =
+        runCliAs({{"page", "jpeg", "-o", page, "--jobs", "2", "--keep-going"}, list});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.err.starts_with("qorvel-cli: " + damaged + ": JPEG error #"))
+        << outcome.err;
+    EXPECT_EQ(outcome.err.find(first), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find(last), std::string::npos) << outcome.err;
+    EXPECT_EQ(readBytes(page),
+              jpegGalleryPage(Conventions::host(),
+                              gridOf(line(first) + "\r\n" + line(last) + "\r\n"), page)
+                  .bytes());
+    EXPECT_EQ(readBytes(folder.file("pics/Thumb/TH_LAST.JPG")), scaledJpeg(last, thumbnailHeight));
+    EXPECT_FALSE(fs::exists(folder.file("pics/Thumb/TH_DAMAGED.JPG")));
+}
+
+TEST_F(CliCommandsTest, IncrementalKeepsTheThumbnailOfAnUntouchedPicture) {
+    const std::string kept = picture("kept.jpg");
+    const std::string changed = picture("changed.jpg");
+    const std::string list = line(kept) + "\r\n" + line(changed) + "\r\n";
+    const std::string page = folder.file("pics/gallery.html");
+    ASSERT_EQ(runCliAs({{"page", "jpeg", "-o", page}, list}).status, 0);
+    // Whole seconds, so that a file system with coarse times compares them as set.
+    const auto now = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now());
+    const std::string keptThumbnail = folder.file("pics/Thumb/TH_KEPT.JPG");
+    const std::string changedThumbnail = folder.file("pics/Thumb/TH_CHANGED.JPG");
+    for (const std::string& path : {kept, changed}) {
+        fs::last_write_time(path, now - std::chrono::hours(2));
+    }
+    for (const std::string& path : {keptThumbnail, changedThumbnail}) {
+        fs::last_write_time(path, now - std::chrono::hours(1));
+    }
+    fs::last_write_time(changed, now);
+    const CliOutcome outcome = runCliAs({{"page", "jpeg", "-o", page, "--incremental"}, list});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(fs::last_write_time(keptThumbnail), now - std::chrono::hours(1));
+    EXPECT_NE(fs::last_write_time(changedThumbnail), now - std::chrono::hours(1));
+    EXPECT_TRUE(fs::exists(page));
+
+    // Without the option every thumbnail is made again.
+    fs::last_write_time(keptThumbnail, now - std::chrono::hours(1));
+    ASSERT_EQ(runCliAs({{"page", "jpeg", "-o", page}, list}).status, 0);
+    EXPECT_NE(fs::last_write_time(keptThumbnail), now - std::chrono::hours(1));
+}
+
+TEST_F(CliCommandsTest, ExifOrientationStandsAPictureStoredSidewaysUpright) {
+    const std::string phone = folder.write(
+        "pics/phone.jpg", withApp1Segment(makeJpeg({.width = 4000, .height = 3000, .noise = 0}),
+                                          exifOrientationBlock(6)));
+    const std::string page = folder.file("pics/gallery.html");
+    const std::string thumbnail = folder.file("pics/Thumb/TH_PHONE.JPG");
+    struct Case {
+        std::vector<std::string> options;
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    const Case cases[] = {{{"--exif-orientation"}, 37, 50}, {{}, 66, 50}};
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"page", "jpeg", "-o", page};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const CliOutcome outcome = runCliAs({arguments, line(phone) + "\r\n"});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        const JpegFacts facts = readJpegFacts(readBytes(thumbnail));
+        EXPECT_EQ(facts.width, c.width);
+        EXPECT_EQ(facts.height, c.height);
+    }
+}
+
+TEST_F(CliCommandsTest, TheGalleryOptionsApplyToTheJpegGalleryOnly) {
+    for (const char* option : {"--exif-orientation", "--keep-going", "--incremental"}) {
+        SCOPED_TRACE(option);
+        const CliOutcome outcome = runCliAs({{"page", "list", "-o", "x.html", option}, ""});
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_TRUE(outcome.err.starts_with("qorvel-cli: " + std::string(option) +
+                                            " applies to the jpeg gallery only"))
+            << outcome.err;
+    }
+    EXPECT_FALSE(fs::exists("x.html"));
 }
 
 TEST_F(CliCommandsTest, WrongCommandLinesEndWithStatusTwoAndAUsageLine) {

@@ -28,5 +28,8 @@ check "name title" qorvel-cli sort --by ""
 check "name title" qorvel-cli index /web --sort ""
 check "--from-row" qorvel-cli titles --fr
 check "--jobs" qorvel-cli page jpeg list.LST --jo
+check "--exif-orientation" qorvel-cli page jpeg list.LST --ex
+check "--keep-going" qorvel-cli page jpeg list.LST --ke
+check "--incremental" qorvel-cli page jpeg list.LST --inc
 check "" qorvel-cli resize cat.jpg --height ""
 echo "completion offers what qorvel-cli takes"

@@ -22,7 +22,7 @@ debs=("$work"/package/qorvel_*_amd64.deb)
 deb=${debs[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in fonts-ipafont-gothic qt6-translations-l10n libqt6webenginewidgets6; do
+for package in fonts-ipafont-gothic qt6-translations-l10n libqt6webenginewidgets6 libexif12; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 

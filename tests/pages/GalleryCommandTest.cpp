@@ -108,6 +108,49 @@ TEST_F(GalleryCommandTest, AThumbnailFolderThatCannotBeMadeShowsAtTheFirstThumbn
     EXPECT_FALSE(exists(pagePath()));
 }
 
+TEST_F(GalleryCommandTest, SkippingUnreadablePicturesShowsThePageThenOneBoxNamingThem) {
+    form->SkipUnreadableItem->trigger();
+    const std::string first = picture("first.jpg", 64, 48);
+    const std::string bad = folder.write("pics/bad.jpg", "not a picture");
+    const std::string last = picture("last.jpg", 48, 64);
+    for (const std::string& path : {first, bad, last}) {
+        addEntry(path);
+    }
+    writeGallery();
+    const std::string page = readBytes(pagePath());
+    EXPECT_NE(page.find("<B>first.jpg</B>"), std::string::npos);
+    EXPECT_LT(page.find("<B>first.jpg</B>"), page.find("<B>last.jpg</B>"));
+    EXPECT_EQ(page.find("bad.jpg"), std::string::npos);
+    EXPECT_FALSE(exists(thumbnail("BAD.JPG")));
+    EXPECT_EQ(listView().urls.back(), "file://" + pagePath());
+    ASSERT_EQ(services.messages.size(), 1u);
+    const MessageSetup& box = services.messages[0];
+    EXPECT_EQ(box.caption, QStringLiteral("Qorvel"));
+    EXPECT_EQ(box.icon, MessageIcon::Warning);
+    EXPECT_TRUE(
+        box.text.contains(QString::fromStdString(bad + ": " + jpegErrorMessage(JERR_NO_SOI))));
+}
+
+TEST_F(GalleryCommandTest, TurnedPicturesStandUprightAndCurrentThumbnailsAreKept) {
+    form->ExifOrientationItem->trigger();
+    form->KeepThumbnailsItem->trigger();
+    const std::string phone =
+        folder.write("pics/phone.jpg", withApp1Segment(makeJpeg({.width = 640, .height = 480}),
+                                                       exifOrientationBlock(6)));
+    addEntry(phone);
+    writeGallery();
+    EXPECT_EQ(failureText(), QString());
+    EXPECT_EQ(readJpegFacts(readBytes(thumbnail("PHONE.JPG"))).width, 37u);
+    // Whole seconds, which every file system keeps exactly.
+    const auto past = std::chrono::floor<std::chrono::seconds>(
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    std::filesystem::last_write_time(phone, past - std::chrono::hours(1));
+    std::filesystem::last_write_time(thumbnail("PHONE.JPG"), past);
+    writeGallery();
+    EXPECT_EQ(std::filesystem::last_write_time(thumbnail("PHONE.JPG")), past);
+    EXPECT_TRUE(services.messages.empty());
+}
+
 TEST_F(GalleryCommandTest, CancellingEndsTheCommandWithoutAMessage) {
     const std::string cat = picture("cat.jpg", 64, 48);
     for (int i = 0; i < 40; ++i) {

@@ -3,8 +3,10 @@
 #include "pages/JpegLibrary.h"
 #include "pages/JpegScaling.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace qorvel::testing {
 namespace {
@@ -259,6 +261,43 @@ std::string withLastScanRepeated(const std::string& jpeg, int extraCopies) {
     return repeated + jpeg.substr(end);
 }
 
+std::string jpegOfRows(std::uint32_t width, const std::vector<std::vector<unsigned char>>& rows) {
+    return encodeRows(width, rows);
+}
+
+std::string withApp1Segment(const std::string& jpeg, const std::string& content) {
+    std::string segment = "\xFF\xE1";
+    segment.push_back(static_cast<char>((content.size() + 2) >> 8));
+    segment.push_back(static_cast<char>((content.size() + 2) & 0xFF));
+    return jpeg.substr(0, 2) + segment + content + jpeg.substr(2);
+}
+
+std::string exifOrientationBlock(int value, bool bigEndian, int type, int count) {
+    std::string block("Exif\0\0", 6);
+    const auto put = [&](std::uint32_t number, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+            block.push_back(static_cast<char>((number >> shift) & 0xFF));
+        }
+    };
+    block += bigEndian ? "MM" : "II";
+    put(42, 2);
+    put(8, 4); // the first IFD follows the 8-byte header
+    put(1, 2); // one entry
+    put(0x0112, 2);
+    put(static_cast<std::uint32_t>(type), 2);
+    put(static_cast<std::uint32_t>(count), 4);
+    // A short value lies left-aligned in the 4-byte value field.
+    if (type == 3) {
+        put(static_cast<std::uint32_t>(value), 2);
+        put(0, 2);
+    } else {
+        put(static_cast<std::uint32_t>(value), 4);
+    }
+    put(0, 4); // no next IFD
+    return block;
+}
+
 std::string randomBytes(std::size_t count, std::uint32_t seed) {
     Noise noise(seed);
     std::string bytes(count, '\0');
@@ -357,8 +396,43 @@ std::vector<std::vector<unsigned char>> decodeWholeRgb(const std::string& path) 
     return rows;
 }
 
-std::string scaledFromWholeDecode(const std::string& path, std::int32_t height) {
-    const std::vector<std::vector<unsigned char>> source = decodeWholeRgb(path);
+std::vector<std::vector<unsigned char>>
+turnedUpright(const std::vector<std::vector<unsigned char>>& rows, int orientation) {
+    using Picture = std::vector<std::vector<unsigned char>>;
+    const auto remapped = [&](const Picture& from, std::size_t width, std::size_t height,
+                              auto sourceOf) {
+        Picture to(height, std::vector<unsigned char>(width * 3));
+        for (std::size_t y = 0; y < height; ++y) {
+            for (std::size_t x = 0; x < width; ++x) {
+                const auto [sx, sy] = sourceOf(x, y);
+                std::copy_n(from[sy].data() + sx * 3, 3, to[y].data() + x * 3);
+            }
+        }
+        return to;
+    };
+    Picture picture = rows;
+    std::size_t width = rows.front().size() / 3;
+    std::size_t height = rows.size();
+    if (orientation >= 5) {
+        picture = remapped(picture, height, width, [](std::size_t x, std::size_t y) {
+            return std::pair{y, x};
+        });
+        std::swap(width, height);
+    }
+    // After the transposition: 6 is a turn clockwise (mirrored left to right), 8 one
+    // anticlockwise (mirrored top to bottom), 7 both.
+    const bool leftToRight =
+        orientation == 2 || orientation == 3 || orientation == 6 || orientation == 7;
+    const bool topToBottom =
+        orientation == 3 || orientation == 4 || orientation == 7 || orientation == 8;
+    return remapped(picture, width, height, [&](std::size_t x, std::size_t y) {
+        return std::pair{leftToRight ? width - 1 - x : x, topToBottom ? height - 1 - y : y};
+    });
+}
+
+std::string scaledFromWholeDecode(const std::string& path, std::int32_t height, int orientation) {
+    const std::vector<std::vector<unsigned char>> source =
+        turnedUpright(decodeWholeRgb(path), orientation);
     const auto sourceHeight = static_cast<std::uint32_t>(source.size());
     const auto sourceWidth = static_cast<std::uint32_t>(source.front().size() / 3);
     const auto width = static_cast<std::uint32_t>(scaledWidth(height, sourceWidth, sourceHeight));

@@ -48,6 +48,13 @@ std::string claimingTwelveBits(std::string jpeg);
 std::string headersAndData(const std::string& jpeg, std::size_t dataBytes);
 // a progressive picture whose last scan (a refinement scan) follows itself that many times more;
 std::string withLastScanRepeated(const std::string& jpeg, int extraCopies);
+// The rows (RGB triples, all of one width) encoded with the program's encoding settings.
+std::string jpegOfRows(std::uint32_t width, const std::vector<std::vector<unsigned char>>& rows);
+// An APP1 segment with the content inserted right after SOI, as cameras write their EXIF block.
+std::string withApp1Segment(const std::string& jpeg, const std::string& content);
+// The content of an EXIF APP1 segment whose first IFD holds one entry: the Orientation tag
+// (0x0112) of the given type (3 = SHORT), count and value, in Motorola or Intel byte order.
+std::string exifOrientationBlock(int value, bool bigEndian = true, int type = 3, int count = 1);
 // Bytes of the test's noise generator.
 std::string randomBytes(std::size_t count, std::uint32_t seed);
 
@@ -71,7 +78,14 @@ const std::array<int, 64>& standardChrominanceTable();
 // The file decoded whole with the program's settings, each row as RGB triples.
 std::vector<std::vector<unsigned char>> decodeWholeRgb(const std::string& path);
 
-// The scaling done the plain way: decode every row into memory first, then sample and encode.
-std::string scaledFromWholeDecode(const std::string& path, std::int32_t height);
+// The picture turned upright as an EXIF orientation (1 to 8) says, done the plain way: a
+// transposition first where the orientation has one (5 to 8), then mirroring.
+std::vector<std::vector<unsigned char>>
+turnedUpright(const std::vector<std::vector<unsigned char>>& rows, int orientation);
+
+// The scaling done the plain way: decode every row into memory first, turn the picture upright,
+// then sample and encode.
+std::string scaledFromWholeDecode(const std::string& path, std::int32_t height,
+                                  int orientation = 1);
 
 } // namespace qorvel::testing

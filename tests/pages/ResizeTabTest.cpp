@@ -1,3 +1,4 @@
+#include "pages/JpegScaling.h"
 #include "pages/JpegTestPictures.h"
 #include "pages/SideTabFixture.h"
 
@@ -54,6 +55,22 @@ TEST_F(ResizeTabTest, ConvertWritesTheScratchPictureAndShowsItsPlainPathEachTime
     EXPECT_EQ(facts.width, 99u);
     EXPECT_EQ(afterView().urls, (std::vector<std::string>{scratch(), scratch()}));
     EXPECT_EQ(beforeView().urls.size(), 1u);
+}
+
+TEST_F(ResizeTabTest, ConvertFollowsTheExifOrientationOnlyWhenTheOptionIsOn) {
+    const std::string jpeg = makeJpeg({.width = 640, .height = 480});
+    const std::string sideways =
+        folder.write("sideways.jpg", withApp1Segment(jpeg, exifOrientationBlock(6)));
+    convert(sideways, "320");
+    EXPECT_EQ(readBytes(scratch()), scaledJpeg(folder.write("plain.jpg", jpeg), 320));
+
+    form->ExifOrientationItem->trigger();
+    convert(sideways, "320");
+    EXPECT_EQ(failureText(), QString());
+    const JpegFacts facts = readJpegFacts(readBytes(scratch()));
+    EXPECT_EQ(facts.width, 240u);
+    EXPECT_EQ(facts.height, 320u);
+    EXPECT_EQ(readBytes(scratch()), scaledFromWholeDecode(sideways, 320, 6));
 }
 
 TEST_F(ResizeTabTest, TheHeightIsReadByThePlatformsIntegerRules) {
