@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <random>
+#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -97,6 +98,29 @@ FileHandle createFreshFile(const std::filesystem::path& folder, const char* suff
         }
     }
     return FileHandle();
+}
+
+namespace {
+
+// Linux follows at most this many links in one path.
+constexpr int maxLinkHops = 40;
+
+} // namespace
+
+std::optional<std::filesystem::path> pathBehindLinks(const std::filesystem::path& path) {
+    std::filesystem::path target = path;
+    for (int hop = 0; hop < maxLinkHops; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
+            return target;
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            return std::nullopt;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& file) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,11 @@ FileHandle openExistingForWriting(const std::string& path, int flags);
 // handle, with errno set, when the folder takes no new file.
 FileHandle createFreshFile(const std::filesystem::path& folder, const char* suffix,
                            std::filesystem::path& created);
+
+// The name a write lands in: symbolic links are followed one by one to the name that is not a
+// link, so that a link stays a link even when that name does not exist yet. None for a link that
+// cannot be read or a loop.
+std::optional<std::filesystem::path> pathBehindLinks(const std::filesystem::path& path);
 
 // The folder that holds the file; "." for a bare name.
 std::filesystem::path folderOf(const std::filesystem::path& file);

@@ -29,28 +29,6 @@ bool isOtherThanRegularFile(const std::string& path) {
            !std::filesystem::is_directory(status);
 }
 
-// Linux follows at most this many links in one path.
-constexpr int maxLinkHops = 40;
-
-// The file a write lands in: symbolic links are followed one by one to the name that is not a
-// link, so that the link stays a link even when that name does not exist yet. None for a link
-// that cannot be read or a loop.
-std::optional<std::filesystem::path> writeTarget(const std::string& path) {
-    std::filesystem::path target = nativePath(path);
-    for (int hop = 0; hop < maxLinkHops; ++hop) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
-            return target;
-        }
-        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
-        if (error) {
-            return std::nullopt;
-        }
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    return std::nullopt;
-}
-
 // A device or a pipe takes the bytes as they come: no temporary file, nothing to sync. A pipe
 // that no one reads is refused at once instead of holding the window.
 void writeInPlace(const std::string& path, std::string_view bytes) {
@@ -119,7 +97,7 @@ void writeFileBytes(const std::string& path, std::string_view bytes) {
         writeInPlace(path, bytes);
         return;
     }
-    const std::optional<std::filesystem::path> resolved = writeTarget(path);
+    const std::optional<std::filesystem::path> resolved = pathBehindLinks(nativePath(path));
     if (!resolved) {
         throw PlatformError(fileCreateMessage(path));
     }

@@ -13,10 +13,6 @@
 
 namespace qorvel {
 
-// The name that is not a symbolic link, following the links one by one (so that it holds also for
-// a link to a file not made yet); none for a loop or a link that cannot be read.
-std::optional<std::filesystem::path> pathBehindLinks(const std::string& path);
-
 class FileBatch {
 public:
     // Replaces the file's content at once: the bytes go to a temporary file beside it, which is

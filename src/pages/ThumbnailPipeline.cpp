@@ -1,6 +1,7 @@
 #include "pages/ThumbnailPipeline.h"
 
 #include "base/CodePage.h"
+#include "base/FileOpening.h"
 #include "base/PlatformError.h"
 #include "pages/JpegScaling.h"
 
