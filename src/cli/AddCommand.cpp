@@ -13,10 +13,7 @@ public:
     explicit AddCommand(CLI::App& program)
         : Command(program, "add", "List the named files, as the window's file dialog does") {
         app().add_option("FILE", files_, tr("Files to list"))->type_name("")->required();
-        app()
-            .add_option("-o,--output", output_,
-                        tr("The list file to write (default: standard output)"))
-            ->type_name("LIST");
+        addListOutput(output_);
     }
 
     int run(const CommonOptions&) override {

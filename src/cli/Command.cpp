@@ -12,6 +12,18 @@ Command::Command(CLI::App& program, const char* name, const char* summary)
                  "\n");
 }
 
+void Command::addListInput(std::string& input) {
+    app()
+        .add_option("LIST", input, tr("The list file to read (default or -: standard input)"))
+        ->type_name("");
+}
+
+void Command::addListOutput(std::string& output) {
+    app()
+        .add_option("-o,--output", output, tr("The list file to write (default: standard output)"))
+        ->type_name("LIST");
+}
+
 std::string Command::usageLine() const {
     return fill(tr("usage: {1} {2} [OPTIONS]{3} (see {1} {2} --help)"),
                 {programName, app_->get_name(), [this] {

@@ -30,6 +30,10 @@ public:
 
 protected:
     CLI::App& app() { return *app_; }
+    // The list the command reads: the argument LIST; absent or "-" is standard input.
+    void addListInput(std::string& input);
+    // The list the command writes: -o LIST; absent is standard output.
+    void addListOutput(std::string& output);
 
 private:
     CLI::App* app_;

@@ -25,9 +25,7 @@ public:
                                                             {"jpeg", PageKind::Jpeg},
                                                             {"images", PageKind::Images}})
                             .description(""));
-        app()
-            .add_option("LIST", input_, tr("The list file to read (default or -: standard input)"))
-            ->type_name("");
+        addListInput(input_);
         app()
             .add_option("-o,--output", page_, tr("The page to write"))
             ->type_name("PAGE")

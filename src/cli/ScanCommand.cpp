@@ -20,10 +20,7 @@ public:
                         tr("An extension with its dot, at most twice (default: .htm .html)"))
             ->type_name("EXT")
             ->allow_extra_args(false);
-        app()
-            .add_option("-o,--output", output_,
-                        tr("The list file to write (default: standard output)"))
-            ->type_name("LIST");
+        addListOutput(output_);
     }
 
     int run(const CommonOptions& common) override {

@@ -11,13 +11,8 @@ class SortCommand : public Command {
 public:
     explicit SortCommand(CLI::App& program)
         : Command(program, "sort", "Sort a list by file name or by title") {
-        app()
-            .add_option("LIST", input_, tr("The list file to read (default or -: standard input)"))
-            ->type_name("");
-        app()
-            .add_option("-o,--output", output_,
-                        tr("The list file to write (default: standard output)"))
-            ->type_name("LIST");
+        addListInput(input_);
+        addListOutput(output_);
         app()
             .add_option("--by", key_, tr("name: by full path, then name; title: by title"))
             ->type_name("name|title")

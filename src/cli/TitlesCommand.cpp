@@ -9,13 +9,8 @@ class TitlesCommand : public Command {
 public:
     explicit TitlesCommand(CLI::App& program)
         : Command(program, "titles", "Read the page title of every entry of a list") {
-        app()
-            .add_option("LIST", input_, tr("The list file to read (default or -: standard input)"))
-            ->type_name("");
-        app()
-            .add_option("-o,--output", output_,
-                        tr("The list file to write (default: standard output)"))
-            ->type_name("LIST");
+        addListInput(input_);
+        addListOutput(output_);
         app()
             .add_option("--from-row", startRow_,
                         tr("Start at this entry (1 for the first), as the window's option "
