@@ -23,6 +23,12 @@ int followMove(int index, int from, int to) {
     return index;
 }
 
+// Finds the edits of one row among edits ordered by row.
+struct EditRowOrder {
+    bool operator()(const CellEdit* edit, int row) const { return edit->row < row; }
+    bool operator()(int row, const CellEdit* edit) const { return row < edit->row; }
+};
+
 [[noreturn]] void throwGridIndex() {
     throw PlatformError(gridIndexMessage());
 }
@@ -174,25 +180,37 @@ void StringGrid::arrangeRows(int firstRow, int columns, std::span<const int> sou
     if (!std::is_sorted(ordered.begin(), ordered.end(), byPlace)) {
         std::stable_sort(ordered.begin(), ordered.end(), byPlace);
     }
-    // Which rows will differ, read before anything moves; of two edits of a cell the later wins.
-    int top = -1;
-    int bottom = -1;
-    auto next = ordered.begin();
-    for (int i = 0; i < count; ++i) {
+    // The first and the last row that will differ, read before anything moves; of two edits of
+    // a cell the later wins. A sort changes rows near both ends, so both scans stop early.
+    const auto rowChanges = [&](int i) {
         const int row = firstRow + i;
-        bool changed = false;
+        const auto [from, to] =
+            std::equal_range(ordered.begin(), ordered.end(), row, EditRowOrder{});
         for (int col = 0; col < columns; ++col) {
             const CellEdit* edit = nullptr;
-            while (next != ordered.end() && (*next)->row == row && (*next)->col == col) {
-                edit = *next++;
+            for (auto it = from; it != to; ++it) {
+                if ((*it)->col == col) {
+                    edit = *it;
+                }
             }
             const std::string_view after =
                 edit != nullptr ? std::string_view(edit->text) : cells_.cell(col, sources[i]);
-            changed = changed || cells_.cell(col, row) != after;
+            if (cells_.cell(col, row) != after) {
+                return true;
+            }
         }
-        if (changed) {
-            top = top < 0 ? row : top;
-            bottom = row;
+        return false;
+    };
+    int top = -1;
+    int bottom = -1;
+    for (int i = 0; i < count && top < 0; ++i) {
+        if (rowChanges(i)) {
+            top = firstRow + i;
+        }
+    }
+    for (int i = count - 1; top >= 0 && bottom < 0; --i) {
+        if (rowChanges(i)) {
+            bottom = firstRow + i;
         }
     }
     cells_.arrangeRows(firstRow, columns, sources);

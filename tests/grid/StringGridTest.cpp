@@ -329,5 +329,24 @@ TEST_F(StringGridTest, ArrangedRowsWithEditsAreAnnouncedOnceForTheRowsThatDiffer
     EXPECT_THROW(grid.arrangeRows(1, 3, unchanged, outside), PlatformError);
 }
 
+TEST_F(StringGridTest, ArrangedRowsTakeTheLaterOfTwoEditsOfACell) {
+    grid.setRowCount(7);
+    for (int row = 1; row <= 5; ++row) {
+        grid.setCell(0, row, std::to_string(row));
+    }
+    CellRectObserver observer;
+    grid.addObserver(&observer);
+    const std::vector<int> unchanged = {1, 2, 3, 4, 5};
+    // Out of place order; in row 2 the later edit writes back what the cell holds, in row 4 the
+    // later edit is the one that changes it.
+    const std::vector<CellEdit> edits = {
+        {1, 4, "a"}, {0, 2, "x"}, {0, 2, "2"}, {1, 4, "b"}, {2, 1, ""}};
+    grid.arrangeRows(1, 3, unchanged, edits);
+    grid.removeObserver(&observer);
+    EXPECT_EQ(observer.changes, (std::vector<GridRect>{{0, 4, 2, 4}}));
+    EXPECT_EQ(grid.cell(0, 2), "2");
+    EXPECT_EQ(grid.cell(1, 4), "b");
+}
+
 } // namespace
 } // namespace qorvel
