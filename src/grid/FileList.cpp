@@ -21,6 +21,25 @@ void appendRows(StringGrid& grid, std::int32_t& fileCount, int lineCount,
     }
 }
 
+void appendRowBlock(StringGrid& grid, std::int32_t& fileCount, int lineCount,
+                    const std::function<void(int row, int index)>& fill) {
+    if (lineCount <= 0) {
+        return;
+    }
+    const int oldCount = grid.rowCount();
+    grid.setRowCount(oldCount + lineCount);
+    for (int i = 0; i < lineCount; ++i) {
+        try {
+            fill(fileCount + 1 + i, i);
+        } catch (...) {
+            // The rows never reached go again, as if the rows had come in one by one.
+            grid.setRowCount(oldCount + i + 1);
+            throw;
+        }
+    }
+    fileCount += lineCount;
+}
+
 void clearList(StringGrid& grid, std::int32_t& fileCount) {
     grid.setRowCount(2);
     fileCount = 0;

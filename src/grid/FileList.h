@@ -24,6 +24,12 @@ void AppendEntry(StringGrid& grid, std::int32_t& fileCount, const std::string& p
 void appendRows(StringGrid& grid, std::int32_t& fileCount, int lineCount,
                 const std::function<void(int row, int index)>& fill);
 
+// The same rows with the row count raised once for all of them, so that the views are told of
+// the new count once: fill must not look at the row count. A fill that throws leaves the rows up
+// to its own and fileCount as it was, as appendRows does.
+void appendRowBlock(StringGrid& grid, std::int32_t& fileCount, int lineCount,
+                    const std::function<void(int row, int index)>& fill);
+
 // The empty list: row count 2, fileCount 0, the three cells of row 1 emptied.
 void clearList(StringGrid& grid, std::int32_t& fileCount);
 

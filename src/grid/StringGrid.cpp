@@ -114,8 +114,10 @@ void StringGrid::setRowCells(int row, std::span<const std::string_view> cells) {
     }
     int left = -1;
     int right = -1;
+    // A row without storage (a freshly added one) is compared without reading the store.
+    const bool empty = !cells_.holdsRow(row);
     for (std::size_t col = 0; col < cells.size(); ++col) {
-        if (cells_.cell(static_cast<int>(col), row) != cells[col]) {
+        if (empty ? !cells[col].empty() : cells_.cell(static_cast<int>(col), row) != cells[col]) {
             left = left < 0 ? static_cast<int>(col) : left;
             right = static_cast<int>(col);
         }

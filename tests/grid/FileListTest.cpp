@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qorvel {
@@ -71,6 +73,49 @@ TEST_F(FileListTest, AppendRowsFillsEachNewRowThenCounts) {
     EXPECT_EQ(fileCount, 4);
     EXPECT_EQ(grid.rowCount(), 6);
     EXPECT_EQ(walkedRows(grid), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// Counts the row-count notices a grid gives.
+class RowCountNotices : public GridChangeObserver {
+public:
+    void rowCountChanged(int oldCount, int newCount) override {
+        counts.push_back({oldCount, newCount});
+    }
+    std::vector<std::pair<int, int>> counts;
+};
+
+TEST_F(FileListTest, AppendRowBlockLeavesWhatAppendRowsLeavesWithOneCountNotice) {
+    append("a");
+    RowCountNotices notices;
+    grid.addObserver(&notices);
+    appendRowBlock(grid, fileCount, 3, [&](int row, int index) {
+        EXPECT_EQ(fileCount, 1) << "the count rises after the last line";
+        grid.setCell(0, row, "/q/" + std::to_string(index));
+    });
+    grid.removeObserver(&notices);
+    EXPECT_EQ(notices.counts, (std::vector<std::pair<int, int>>{{3, 6}}));
+    EXPECT_EQ(fileCount, 4);
+    EXPECT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(walkedRows(grid), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(grid.cell(0, 4), "/q/2");
+    appendRowBlock(grid, fileCount, 0, [](int, int) { FAIL() << "no line, no fill"; });
+    EXPECT_EQ(grid.rowCount(), 6);
+}
+
+TEST_F(FileListTest, AppendRowBlockThatThrowsKeepsTheRowsUpToItsOwn) {
+    append("a");
+    EXPECT_THROW(appendRowBlock(grid, fileCount, 4,
+                                [&](int row, int index) {
+                                    if (index == 2) {
+                                        throw std::runtime_error("no room");
+                                    }
+                                    grid.setCell(0, row, "/q/" + std::to_string(index));
+                                }),
+                 std::runtime_error);
+    // As line by line: three rows in, the third one unfilled; the count as it was.
+    EXPECT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(fileCount, 1);
+    EXPECT_EQ(walkedRows(grid), (std::vector<int>{1, 2, 3}));
 }
 
 class FileListClear : public ::testing::TestWithParam<int> {};
