@@ -50,6 +50,10 @@ public:
     // otherwise). Cells from column columns on stay in their rows.
     void arrangeRows(int first, int columns, std::span<const int> sources);
 
+    // Whether the row holds storage; a row without it has only empty cells.
+    bool holdsRow(int row) const {
+        return row >= 0 && static_cast<std::size_t>(row) < rows_.size() && rows_[row] != nullptr;
+    }
     // One past the last row that holds storage (not necessarily a non-empty cell).
     int storedRows() const { return static_cast<int>(rows_.size()); }
 

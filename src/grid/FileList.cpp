@@ -21,6 +21,27 @@ void appendRows(StringGrid& grid, std::int32_t& fileCount, int lineCount,
     }
 }
 
+void appendRowBlock(StringGrid& grid, std::int32_t& fileCount, int lineCount,
+                    const std::function<std::span<const std::string_view>(int index)>& rowCells) {
+    if (lineCount <= 0) {
+        return;
+    }
+    const int oldCount = grid.rowCount();
+    grid.setRowCount(oldCount + lineCount);
+    int reached = 0;
+    try {
+        grid.setRowsCells(fileCount + 1, lineCount, [&rowCells, &reached](int index) {
+            reached = index;
+            return rowCells(index);
+        });
+    } catch (...) {
+        // The rows never reached go again, as if the rows had come in one by one.
+        grid.setRowCount(oldCount + reached + 1);
+        throw;
+    }
+    fileCount += lineCount;
+}
+
 void clearList(StringGrid& grid, std::int32_t& fileCount) {
     grid.setRowCount(2);
     fileCount = 0;

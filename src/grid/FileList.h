@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qorvel {
@@ -23,6 +25,13 @@ void AppendEntry(StringGrid& grid, std::int32_t& fileCount, const std::string& p
 // A fill that throws leaves the rows added so far and fileCount as it was.
 void appendRows(StringGrid& grid, std::int32_t& fileCount, int lineCount,
                 const std::function<void(int row, int index)>& fill);
+
+// The same lines with the row count raised once for all of them and the rows written as one
+// block (StringGrid::setRowsCells), so that the views are told of each once: row
+// fileCount + 1 + i takes the cells rowCells(i) gives. A rowCells that throws leaves the rows up
+// to its own and fileCount as it was, as appendRows does.
+void appendRowBlock(StringGrid& grid, std::int32_t& fileCount, int lineCount,
+                    const std::function<std::span<const std::string_view>(int index)>& rowCells);
 
 // The empty list: row count 2, fileCount 0, the three cells of row 1 emptied.
 void clearList(StringGrid& grid, std::int32_t& fileCount);

@@ -120,8 +120,10 @@ void StringGrid::setRowCells(int row, std::span<const std::string_view> cells) {
     }
     int left = -1;
     int right = -1;
+    // A row without storage (a freshly added one) is compared without reading the store.
+    const bool empty = !cells_.holdsRow(row);
     for (std::size_t col = 0; col < cells.size(); ++col) {
-        if (cells_.cell(static_cast<int>(col), row) != cells[col]) {
+        if (empty ? !cells[col].empty() : cells_.cell(static_cast<int>(col), row) != cells[col]) {
             left = left < 0 ? static_cast<int>(col) : left;
             right = static_cast<int>(col);
         }
@@ -131,6 +133,50 @@ void StringGrid::setRowCells(int row, std::span<const std::string_view> cells) {
     }
     cells_.setRowCells(row, cells.first(static_cast<std::size_t>(right) + 1));
     notify([&](GridChangeObserver& o) { o.cellsChanged({left, row, right, row}); });
+}
+
+void StringGrid::setRowsCells(
+    int firstRow, int count,
+    const std::function<std::span<const std::string_view>(int index)>& rowCells) {
+    if (firstRow < 0) {
+        throwGridIndex();
+    }
+    GridRect changed{-1, -1, -1, -1};
+    const auto tell = [&] {
+        if (changed.top >= 0) {
+            notify([&](GridChangeObserver& o) { o.cellsChanged(changed); });
+        }
+    };
+    try {
+        for (int i = 0; i < count; ++i) {
+            const int row = firstRow + i;
+            const std::span<const std::string_view> cells = rowCells(i);
+            const bool empty = !cells_.holdsRow(row);
+            int left = -1;
+            int right = -1;
+            for (std::size_t col = 0; col < cells.size(); ++col) {
+                if (empty ? !cells[col].empty()
+                          : cells_.cell(static_cast<int>(col), row) != cells[col]) {
+                    left = left < 0 ? static_cast<int>(col) : left;
+                    right = static_cast<int>(col);
+                }
+            }
+            if (left < 0) {
+                continue;
+            }
+            cells_.setRowCells(row, cells.first(static_cast<std::size_t>(right) + 1));
+            if (changed.top < 0) {
+                changed = {left, row, right, row};
+            } else {
+                changed = {std::min(changed.left, left), changed.top,
+                           std::max(changed.right, right), row};
+            }
+        }
+    } catch (...) {
+        tell();
+        throw;
+    }
+    tell();
 }
 
 void StringGrid::setRowBlock(int firstRow, int columns, const std::vector<std::string>& cells) {

@@ -2,6 +2,7 @@
 
 #include "grid/CellStore.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -90,6 +91,11 @@ public:
     // Writes cells 0 .. cells.size() - 1 of the row; the views are told once, for the cells that
     // changed.
     void setRowCells(int row, std::span<const std::string_view> cells);
+    // Writes rows firstRow .. firstRow + count - 1, each as setRowCells would with the cells
+    // rowCells(i) gives (valid until the next call). The views are told once, for the cells that
+    // changed, also when rowCells throws.
+    void setRowsCells(int firstRow, int count,
+                      const std::function<std::span<const std::string_view>(int index)>& rowCells);
     // Rewrites a block of whole rows at once: cells holds them row by row, columns 0 to
     // columns - 1 each, from firstRow on. The views are told once, for the rows that changed.
     void setRowBlock(int firstRow, int columns, const std::vector<std::string>& cells);

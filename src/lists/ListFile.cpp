@@ -47,10 +47,12 @@ void saveListFile(const StringGrid& grid, const std::string& path) {
 void appendListFileBytes(StringGrid& grid, std::int32_t& fileCount, std::string_view bytes) {
     const std::vector<std::string_view> lines = splitLineViews(bytes);
     std::string scratch;
-    appendRows(grid, fileCount, static_cast<int>(lines.size()),
-               [&grid, &lines, &scratch](int row, int index) {
-                   grid.setRowCells(row, parseListFieldViews(lines[index], scratch));
-               });
+    ListFields fields;
+    appendRowBlock(grid, fileCount, static_cast<int>(lines.size()),
+                   [&lines, &scratch, &fields](int index) {
+                       fields = parseListFieldViews(lines[index], scratch);
+                       return std::span<const std::string_view>(fields);
+                   });
 }
 
 } // namespace qorvel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace qorvel {
 namespace {
@@ -128,6 +130,21 @@ private:
 
     std::string_view unquotedField() {
         const std::size_t start = pos_;
+        // Eight bytes at a time while none of them can end the field; the bytes then go one by
+        // one from the first word that may hold an end (a NUL byte is such a word too).
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        while (pos_ + sizeof(std::uint64_t) <= line_.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, line_.data() + pos_, sizeof word);
+            const std::uint64_t commas = word ^ (ones * static_cast<unsigned char>(comma));
+            const std::uint64_t belowBlank = (word - ones * 0x21) & ~word;
+            const std::uint64_t isComma = (commas - ones) & ~commas;
+            if (((belowBlank | isComma) & highs) != 0) {
+                break;
+            }
+            pos_ += sizeof word;
+        }
         while (pos_ < line_.size() && !fieldEnds[static_cast<unsigned char>(line_[pos_])]) {
             ++pos_;
         }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qorvel {
@@ -71,6 +74,71 @@ TEST_F(FileListTest, AppendRowsFillsEachNewRowThenCounts) {
     EXPECT_EQ(fileCount, 4);
     EXPECT_EQ(grid.rowCount(), 6);
     EXPECT_EQ(walkedRows(grid), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// Counts the row-count and cell notices a grid gives.
+class GridNotices : public GridChangeObserver {
+public:
+    void rowCountChanged(int oldCount, int newCount) override {
+        counts.push_back({oldCount, newCount});
+    }
+    void cellsChanged(const GridRect& rect) override { cells.push_back(rect); }
+    std::vector<std::pair<int, int>> counts;
+    std::vector<GridRect> cells;
+};
+
+TEST_F(FileListTest, AppendRowBlockLeavesWhatAppendRowsLeavesWithOneNoticeEach) {
+    append("a");
+    GridNotices notices;
+    grid.addObserver(&notices);
+    std::vector<std::string> row;
+    std::vector<std::string_view> views;
+    appendRowBlock(grid, fileCount, 3, [&](int index) {
+        EXPECT_EQ(fileCount, 1) << "the count rises after the last line";
+        // The middle line has one field only.
+        row = index == 1 ? std::vector<std::string>{"/q/1"}
+                         : std::vector<std::string>{"/q/" + std::to_string(index), "n", "t"};
+        views.assign(row.begin(), row.end());
+        return std::span<const std::string_view>(views);
+    });
+    grid.removeObserver(&notices);
+    EXPECT_EQ(notices.counts, (std::vector<std::pair<int, int>>{{3, 6}}));
+    EXPECT_EQ(notices.cells, (std::vector<GridRect>{{0, 2, 2, 4}}));
+    EXPECT_EQ(fileCount, 4);
+    EXPECT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(walkedRows(grid), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(grid.cell(0, 4), "/q/2");
+    EXPECT_EQ(grid.cell(2, 4), "t");
+    EXPECT_EQ(grid.cell(1, 3), "");
+    appendRowBlock(grid, fileCount, 0, [](int) -> std::span<const std::string_view> {
+        throw std::logic_error("no line, no row");
+    });
+    EXPECT_EQ(grid.rowCount(), 6);
+}
+
+TEST_F(FileListTest, AppendRowBlockThatThrowsKeepsTheRowsUpToItsOwn) {
+    append("a");
+    GridNotices notices;
+    grid.addObserver(&notices);
+    std::string path;
+    std::string_view view;
+    EXPECT_THROW(appendRowBlock(grid, fileCount, 4,
+                                [&](int index) {
+                                    if (index == 2) {
+                                        throw std::runtime_error("no room");
+                                    }
+                                    path = "/q/" + std::to_string(index);
+                                    view = path;
+                                    return std::span<const std::string_view>(&view, 1);
+                                }),
+                 std::runtime_error);
+    grid.removeObserver(&notices);
+    // As line by line: three rows in, the third one unfilled; the count as it was; the views
+    // told of the rows written.
+    EXPECT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(fileCount, 1);
+    EXPECT_EQ(walkedRows(grid), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(notices.cells, (std::vector<GridRect>{{0, 2, 0, 3}}));
 }
 
 class FileListClear : public ::testing::TestWithParam<int> {};

@@ -112,5 +112,30 @@ TEST(ListLineTest, AMegabyteCellComesBackWhole) {
     EXPECT_EQ(parseListFields(line), (ListRow{"/p/a.htm", "a.htm", title}));
 }
 
+// Every byte that ends an unquoted field, at every place in and around the words the field is
+// scanned in, between bytes that never end one (ASCII, high bytes, a NUL).
+TEST(ListLineTest, AFieldEndsAtItsFirstBlankOrCommaWherever) {
+    std::string ends = ",";
+    for (int byte = 0x01; byte <= 0x20; ++byte) {
+        ends += static_cast<char>(byte);
+    }
+    for (const char filler : {'a', '\xE3', '\x81', '\0', '~'}) {
+        for (std::size_t at = 0; at < 20; ++at) {
+            for (const char end : ends) {
+                std::string line = "x" + std::string(at, filler);
+                line += end;
+                line += "tail";
+                const std::string field = line.substr(0, at + 1);
+                // After a blank the next field starts without a comma.
+                EXPECT_EQ(parseListFields(line), (ListRow{field, "tail", ""}))
+                    << "filler " << int(static_cast<unsigned char>(filler)) << " at " << at
+                    << " end " << int(static_cast<unsigned char>(end));
+            }
+        }
+        const std::string whole = "x" + std::string(19, filler);
+        EXPECT_EQ(parseListFields(whole), (ListRow{whole, "", ""})) << int(filler);
+    }
+}
+
 } // namespace
 } // namespace qorvel
