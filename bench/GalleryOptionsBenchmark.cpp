@@ -15,6 +15,7 @@
 // in a temporary folder and removed)
 
 #include "BenchFolder.h"
+#include "ChildPeakMemory.h"
 
 #include "base/TextLineFile.h"
 #include "pages/JpegGalleryRun.h"
@@ -148,46 +149,6 @@ struct Pair {
     }
 };
 
-long statusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stol(line.substr(field.size() + 1));
-        }
-    }
-    return -1;
-}
-
-// The peak resident memory that the work adds, measured in a child process whose peak is reset
-// first (writing 5 to clear_refs), in megabytes.
-double peakMegabytes(const std::function<void()>& work) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        throw std::runtime_error("pipe");
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long before = statusKilobytes("VmRSS");
-        work();
-        const double megabytes = static_cast<double>(statusKilobytes("VmHWM") - before) / 1024.0;
-        if (write(pipeEnds[1], &megabytes, sizeof megabytes) != sizeof megabytes) {
-            _exit(1);
-        }
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    double megabytes = -1;
-    if (read(pipeEnds[0], &megabytes, sizeof megabytes) != sizeof megabytes) {
-        megabytes = -1;
-    }
-    close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
-    return megabytes;
-}
-
 void printPeakMemory(const std::string& folder) {
     std::printf("\nMaking one 16000x12000 picture stored sideways ...\n");
     std::fflush(stdout);
@@ -198,9 +159,9 @@ void printPeakMemory(const std::string& folder) {
             qorvel::testing::makeJpeg({.width = 16000, .height = 12000, .quality = 75, .noise = 8}),
             qorvel::testing::exifOrientationBlock(6)));
     for (const std::int32_t height : {50, 12000}) {
-        const double ignored = peakMegabytes(
+        const double ignored = qorvel::bench::childPeakMegabytes(
             [&] { benchmark::DoNotOptimize(qorvel::scaledJpeg(large, height, false)); });
-        const double followed = peakMegabytes(
+        const double followed = qorvel::bench::childPeakMegabytes(
             [&] { benchmark::DoNotOptimize(qorvel::scaledJpeg(large, height, true)); });
         std::printf("Peak memory, scaled to height %d: orientation ignored %.1f MB, followed "
                     "%.1f MB\n",

@@ -9,6 +9,7 @@
 // and removed)
 
 #include "BenchFolder.h"
+#include "ChildPeakMemory.h"
 #include "JpegCorpus.h"
 #include "RatioReporter.h"
 
@@ -153,46 +154,6 @@ bool vipsthumbnailInstalled() {
     return std::system("command -v vipsthumbnail >/dev/null 2>&1") == 0;
 }
 
-long statusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stol(line.substr(field.size() + 1));
-        }
-    }
-    return -1;
-}
-
-// The peak resident memory that the work adds, measured in a child process whose peak is reset
-// first (writing 5 to clear_refs), in megabytes.
-double peakMegabytes(const std::function<void()>& work) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        throw std::runtime_error("pipe");
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long before = statusKilobytes("VmRSS");
-        work();
-        const double megabytes = static_cast<double>(statusKilobytes("VmHWM") - before) / 1024.0;
-        if (write(pipeEnds[1], &megabytes, sizeof megabytes) != sizeof megabytes) {
-            _exit(1);
-        }
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    double megabytes = -1;
-    if (read(pipeEnds[0], &megabytes, sizeof megabytes) != sizeof megabytes) {
-        megabytes = -1;
-    }
-    close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
-    return megabytes;
-}
-
 // The check runs after each timed run, untimed.
 void registerRun(
     const std::string& name, std::function<void()> run, std::function<void()> check = [] {}) {
@@ -334,9 +295,9 @@ int main(int argc, char** argv) {
                                                                  .progressive = progressive,
                                                                  .quality = 75,
                                                                  .noise = 8}));
-        const double scaled =
-            peakMegabytes([&] { benchmark::DoNotOptimize(qorvel::scaledJpeg(large, 50)); });
-        const double whole = peakMegabytes([&] { decodeWhole(large, true); });
+        const double scaled = qorvel::bench::childPeakMegabytes(
+            [&] { benchmark::DoNotOptimize(qorvel::scaledJpeg(large, 50)); });
+        const double whole = qorvel::bench::childPeakMegabytes([&] { decodeWhole(large, true); });
         std::printf("Peak memory, %s 16000x12000: ScaleJpegToHeight %.1f MB, whole decode %.1f MB, "
                     "ratio %.3f\n",
                     kind, scaled, whole, scaled / whole);
