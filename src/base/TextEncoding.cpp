@@ -44,6 +44,15 @@ const char* icuName(TextEncoding encoding, Direction direction) {
     return "UTF-8";
 }
 
+ConverterHandle openConverter(TextEncoding encoding, Direction direction) {
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterHandle converter(ucnv_open(icuName(encoding, direction), &status));
+    if (U_FAILURE(status)) {
+        throw std::runtime_error(std::string("ICU converter unavailable: ") + u_errorName(status));
+    }
+    return converter;
+}
+
 // One converter per encoding and direction for each thread, reset before each use: opening one
 // costs more than converting a title.
 UConverter* converterFor(TextEncoding encoding, Direction direction) {
@@ -51,12 +60,7 @@ UConverter* converterFor(TextEncoding encoding, Direction direction) {
     ConverterHandle& slot =
         converters[static_cast<std::size_t>(encoding) * 2 + (direction == Direction::Encode)];
     if (!slot) {
-        UErrorCode status = U_ZERO_ERROR;
-        slot.reset(ucnv_open(icuName(encoding, direction), &status));
-        if (U_FAILURE(status)) {
-            throw std::runtime_error(std::string("ICU converter unavailable: ") +
-                                     u_errorName(status));
-        }
+        slot = openConverter(encoding, direction);
     }
     ucnv_reset(slot.get());
     return slot.get();
@@ -166,13 +170,7 @@ EncodedText encodeText(std::u16string_view text, TextEncoding encoding) {
 }
 
 struct TextDecoder::Converter {
-    explicit Converter(TextEncoding encoding) {
-        UErrorCode status = U_ZERO_ERROR;
-        handle.reset(ucnv_open(icuName(encoding, Direction::Decode), &status));
-        if (U_FAILURE(status)) {
-            throw std::runtime_error(std::string("ICU converter unavailable: ") +
-                                     u_errorName(status));
-        }
+    explicit Converter(TextEncoding encoding) : handle(openConverter(encoding, Direction::Decode)) {
         setReplacementCallback(handle.get());
     }
     ConverterHandle handle;
