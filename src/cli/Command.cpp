@@ -24,6 +24,18 @@ void Command::addListOutput(std::string& output) {
         ->type_name("LIST");
 }
 
+void Command::addExtensionChoice(ExtensionChoice& choice) {
+    app()
+        .add_option("--pattern", choice.patternName,
+                    tr("Take the extension pair of this pattern of the pattern file"))
+        ->type_name("NAME");
+    app()
+        .add_option("--ext", choice.extensions,
+                    tr("An extension with its dot, at most twice (default: .htm .html)"))
+        ->type_name("EXT")
+        ->allow_extra_args(false);
+}
+
 std::string Command::usageLine() const {
     return fill(tr("usage: {1} {2} [OPTIONS]{3} (see {1} {2} --help)"),
                 {programName, app_->get_name(), [this] {

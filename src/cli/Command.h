@@ -8,6 +8,8 @@
 
 namespace qorvel::cli {
 
+struct ExtensionChoice;
+
 // The options every subcommand accepts.
 struct CommonOptions {
     bool quiet = false;
@@ -34,6 +36,8 @@ protected:
     void addListInput(std::string& input);
     // The list the command writes: -o LIST; absent is standard output.
     void addListOutput(std::string& output);
+    // The extension pair a folder walk takes: --pattern NAME or --ext EXT (at most twice).
+    void addExtensionChoice(ExtensionChoice& choice);
 
 private:
     CLI::App* app_;

@@ -29,15 +29,7 @@ public:
                 CLI::CheckedTransformer(std::map<std::string, SortKey>{{"name", SortKey::Name},
                                                                        {"title", SortKey::Title}})
                     .description(""));
-        app()
-            .add_option("--pattern", extensions_.patternName,
-                        tr("Take the extension pair of this pattern of the pattern file"))
-            ->type_name("NAME");
-        app()
-            .add_option("--ext", extensions_.extensions,
-                        tr("An extension with its dot, at most twice (default: .htm .html)"))
-            ->type_name("EXT")
-            ->allow_extra_args(false);
+        addExtensionChoice(extensions_);
         app().add_flag("--open", open_, tr("Open the written page with the desktop's program"));
     }
 

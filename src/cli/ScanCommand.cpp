@@ -11,15 +11,7 @@ public:
         : Command(program, "scan",
                   "List every file of the folders' trees whose extension matches") {
         app().add_option("FOLDER", folders_, tr("Folders to walk"))->type_name("")->required();
-        app()
-            .add_option("--pattern", extensions_.patternName,
-                        tr("Take the extension pair of this pattern of the pattern file"))
-            ->type_name("NAME");
-        app()
-            .add_option("--ext", extensions_.extensions,
-                        tr("An extension with its dot, at most twice (default: .htm .html)"))
-            ->type_name("EXT")
-            ->allow_extra_args(false);
+        addExtensionChoice(extensions_);
         addListOutput(output_);
     }
 
